@@ -1,0 +1,117 @@
+#pragma once
+// The driver contract: every operation through which the engine, the styling
+// and the console reach the AOL client. They see only this interface; AolDriver
+// (driver/AolDriver.h) carries it out over a WindowSystem, tests use fakes.
+//
+// Contract common to every operation: a handle of 0 is accepted; finders give
+// 0, readers give the empty text, senders do nothing. No operation throws or
+// reports an error to the operator. Every wait has a time limit (TimeLimits)
+// and processes pending events between its looks, so timer ticks and operator
+// commands run inside it, each to its end.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "driver/TimeLimits.h"
+#include "driver/WindowSystem.h"
+
+namespace qv {
+
+// How a mail operation ended.
+enum class MailOutcome {
+  Sent,      // the client took the mail (its compose/forward window closed,
+             // or it confirmed the mail with its modal OK dialog)
+  Refused,   // the client showed its error window; errorText holds its text
+  TimedOut,  // a window did not come or go within the time limit
+};
+
+struct MailResult {
+  MailOutcome outcome = MailOutcome::TimedOut;
+  std::string errorText;  // the error window's text, read before any window closed
+};
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+
+  // --- Window primitives -------------------------------------------------------
+
+  // The top-level window of class "AOL Frame25", any title; 0 if none.
+  virtual Hwnd ClientFrameWindow() = 0;
+  // The "MDIClient" child of the client frame window; 0 if none.
+  virtual Hwnd ClientMdiArea() = 0;
+  // First direct child, in z-order, whose class name begins with `pattern`
+  // (letter case ignored).
+  virtual Hwnd ChildOfClass(Hwnd parent, std::string_view pattern) = 0;
+  // First direct child, in z-order, whose title begins with `pattern`
+  // (letter case ignored).
+  virtual Hwnd ChildOfTitle(Hwnd parent, std::string_view pattern) = 0;
+  // `steps` next-sibling steps from `window` (0 if the walk runs out).
+  virtual Hwnd NextSibling(Hwnd window, int steps) = 0;
+  virtual std::string WindowTitle(Hwnd window) = 0;
+  // The class name followed by NUL fill, 250 characters in all.
+  virtual std::string WindowClassName(Hwnd window) = 0;
+  virtual std::string ControlText(Hwnd window) = 0;
+  virtual void PutControlText(Hwnd window, std::string_view text) = 0;
+  virtual void MouseClick(Hwnd window) = 0;
+  virtual void SpaceClick(Hwnd window) = 0;
+  virtual void TypeChar(Hwnd window, unsigned char code) = 0;
+  virtual void ShutWindow(Hwnd window) = 0;
+  virtual void ShowNormal(Hwnd window) = 0;
+  virtual void Minimize(Hwnd window) = 0;
+  // The window stays above all windows that are not themselves topmost.
+  virtual void KeepOnTop(Hwnd window) = 0;
+  // List-box messages on the client's mail tree.
+  virtual int ListCount(Hwnd list) = 0;
+  virtual std::string ListText(Hwnd list, int index) = 0;
+  virtual void SelectListEntry(Hwnd list, int index) = 0;  // LB_SETCURSEL
+  virtual void PressHome(Hwnd window) = 0;                 // WM_KEYDOWN VK_HOME
+
+  // --- Waiting -------------------------------------------------------------------
+
+  // Returns after `seconds`, pending events processed meanwhile; 0 or less
+  // returns at once without processing events.
+  virtual void Wait(double seconds) = 0;
+  // Runs whatever is due now (timer ticks, operator commands, client reactions).
+  virtual void ProcessPendingEvents() = 0;
+  // The one wait primitive: looks at `condition` (pending events processed
+  // before each look) until it holds or `limit` seconds have passed, blocking
+  // on the pump for `interval` between looks. True if the condition held.
+  virtual bool WaitUntil(const std::function<bool()>& condition, double limit,
+                         double interval) = 0;
+  virtual double Now() = 0;
+  virtual const TimeLimits& Limits() const = 0;
+
+  // --- Chat room -------------------------------------------------------------------
+
+  // The topmost client child window if it is a chat room; 0 otherwise.
+  virtual Hwnd LocateChatRoom() = 0;
+  // The room's whole transcript; the empty text without a room.
+  virtual std::string ReadTranscript() = 0;
+  // Sends `text` as one chat line; returns 0.15 s after sending. Without a
+  // room it only waits the 0.15 s.
+  virtual void SayInChat(std::string_view text) = 0;
+
+  // --- Mail ------------------------------------------------------------------------
+
+  // Writes and sends a new mail through the client's compose window.
+  virtual MailResult ComposeMail(std::string_view recipient, std::string_view subject,
+                                 std::string_view text) = 0;
+  // Forwards the mail open in the topmost client child window with these texts
+  // and closes that mail window. A client error window is left open, together
+  // with the forward window, for the caller to see.
+  virtual MailResult ForwardOpenMail(std::string_view recipient, std::string_view subject,
+                                     std::string_view text) = 0;
+
+  // --- Instant messages, preferences, screen name ------------------------------
+
+  // The signed-on screen name; the empty text when it cannot be found.
+  virtual std::string SignedOnName() = 0;
+  // One instant message; the system's own main window has the focus afterwards.
+  virtual void SendInstantMessage(std::string_view recipient, std::string_view message) = 0;
+  // First check box of "Mail Preferences" cleared, second set, dialog confirmed.
+  virtual void SetMailPreferences() = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,59 @@
+#pragma once
+// Everything the server remembers, as the model of the main window's
+// controls. The console changes it, the engine reads and changes it, and the
+// windows (Win32 or the practice report) only show it. Nothing of it is
+// written to disk except the mailbox choice (console).
+
+#include <string>
+
+#include "engine/ListBox.h"
+
+namespace qv {
+
+inline constexpr const char* kCaptionStart = "Start";
+inline constexpr const char* kCaptionStop = "Stop";
+inline constexpr const char* kCaptionRequestsOn = "Requests on";
+inline constexpr const char* kCaptionRequestsOff = "Requests off";
+inline constexpr const char* kAnchorPlaceholder = "Text6";
+
+// Which window layout the operator's mailbox has.
+enum class MailboxLayout { None, NewMail, Flashmail };
+
+struct ServerState {
+  // --- Queues and lists (entries in order of arrival; index 0 is the head) ---
+  ListBox List2;  // send queue: "(" + name + ")," + "    Send " + number
+  ListBox List4;  // list queue: bare screen names
+  ListBox List7;  // find queue: "(" + name + ")," + "    Find " + word
+  ListBox List8;  // status queue (hidden): bare screen names
+  ListBox List5;  // ban list: screen names as the operator typed them
+  ListBox List1;  // mail list (hidden): number + ".)     " + subject
+
+  // --- State texts (hidden fields) ---
+  std::string Text15;                     // trigger word
+  std::string Text10;                     // ban text: " " + names joined by ", " + ","
+  std::string Text6 = kAnchorPlaceholder;  // chat anchor: tail of the last transcript read
+  std::string Text2;                      // line scratch: last chat line or mailbox entry read
+  std::string Text11;                     // styled line buffer: the last styled line
+
+  // --- Captions, enabled states and menu marks that are state ---
+  std::string Command2 = kCaptionStart;       // Start/Stop button: "Start" or "Stop"
+  std::string Command4 = kCaptionRequestsOn;  // requests toggle
+  bool command2Enabled = false;               // enabled by the first good Get List
+  bool command4Enabled = false;
+  bool command6Enabled = false;               // "Options" button
+  bool newmailChecked = false;                // menu item `newmail` ("Newmail")
+  bool incomingChecked = false;               // menu item `incoming` ("Flashmail")
+  bool trigEnabled = true;                    // menu item `trig`, off while running
+
+  // The mailbox choice from the two marks; `incoming` wins when both are set.
+  MailboxLayout MailboxChoice() const {
+    if (incomingChecked) return MailboxLayout::Flashmail;
+    if (newmailChecked) return MailboxLayout::NewMail;
+    return MailboxLayout::None;
+  }
+};
+
+// A counter label's caption: the list's entry count in decimal, no padding.
+inline std::string Counter(const ListBox& list) { return std::to_string(list.Count()); }
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+#pragma once
+// Announce: the one way the system says a styled line in the room, and the
+// gate that keeps two announcements from ever overlapping.
+//
+// Styling lets pending events run before every character, and SayInChat waits
+// for the client, so a timer tick or an operator command could otherwise start
+// a second announcement in the middle of the first. Handlers that may announce
+// (engine timers, operator commands) are therefore run through RunWhenFree:
+// during an announcement they are held back, and run, in the order they came,
+// right after it.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "driver/Driver.h"
+#include "engine/ServerState.h"
+
+namespace qv {
+
+class Announcer {
+ public:
+  Announcer(Driver& driver, ServerState& state) : driver_(driver), state_(state) {}
+  Announcer(const Announcer&) = delete;
+  Announcer& operator=(const Announcer&) = delete;
+
+  // Styles `text` into a local line and puts it into the styled line buffer
+  // (ServerState::Text11) in one step; returns the styled line.
+  std::string StyleChatLine(std::string_view text);
+
+  // StyleChatLine, then SayInChat with the buffer's whole content. Handlers held
+  // back meanwhile run right after it.
+  void Announce(std::string_view text);
+
+  // Runs `handler` now, or, during an announcement, right after it.
+  void RunWhenFree(std::function<void()> handler);
+
+  bool Busy() const { return busy_; }
+
+ private:
+  void RunHeldBack();
+
+  Driver& driver_;
+  ServerState& state_;
+  bool busy_ = false;
+  std::deque<std::function<void()>> heldBack_;
+};
+
+}  // namespace qv
