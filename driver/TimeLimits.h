@@ -12,12 +12,15 @@ struct TimeLimits {
   // pump for this long, so it never spins.
   double pollInterval = 0.02;
   // Passes of the look for a recipient field in a new forward window before
-  // the forward goes on to wait for the whole window.
-  int forwardFieldPasses = 1000;
-  // Passes of the flush of the chat entry box before a line is sent. A client
-  // that never empties its box must not hold the system for ever; after this
-  // many Enters the line is put in all the same.
-  int chatFlushPasses = 20;
+  // the forward goes on to wait for the whole window. Each pass blocks for up
+  // to pollInterval, so this is about one second.
+  int forwardFieldPasses = 50;
+  // Passes of the flush of the chat entry box before a line is sent, and how
+  // long each pass waits for the client to take the Enter. A client that never
+  // empties its box must not hold the system for ever: after this many Enters
+  // (about 2 s in all) the line is put in over the stuck text all the same.
+  int chatFlushPasses = 5;
+  double chatFlushWait = 0.4;
 
   // Fixed pauses that pace the client.
   double afterChatLine = 0.15;

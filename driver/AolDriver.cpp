@@ -1,0 +1,466 @@
+#include "driver/AolDriver.h"
+
+#include <algorithm>
+
+#include "driver/Text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr char kFrameClass[] = "AOL Frame25";
+constexpr char kMdiClass[] = "MDIClient";
+constexpr char kChildClass[] = "AOL Child";
+constexpr char kIconClass[] = "_AOL_Icon";
+constexpr char kEditClass[] = "_AOL_Edit";
+constexpr char kRichClass[] = "RICHCNTL";
+constexpr char kModalClass[] = "_AOL_Modal";
+constexpr char kViewClass[] = "_AOL_View";
+constexpr char kMessageBoxClass[] = "#32770";
+constexpr char kMessageBoxTitle[] = "America Online";
+constexpr char kWriteMailTitle[] = "Write Mail";
+constexpr char kErrorTitle[] = "Error";
+constexpr char kInstantMessageTitle[] = "Send Instant Message";
+constexpr char kMailPreferencesTitle[] = "Mail Preferences";
+constexpr char kWelcomeTitle[] = "Welcome, ";
+constexpr char kCarriageReturn = 13;
+
+// Siblings from the first icon to the send icon and the forward icon, from the
+// recipient field to the subject field, and from the transcript to the entry box.
+constexpr int kComposeSendSteps = 18;
+constexpr int kForwardSendSteps = 14;
+constexpr int kForwardIconSteps = 8;
+constexpr int kSubjectSteps = 4;
+constexpr int kInstantSendSteps = 9;
+constexpr int kEntryBoxSteps = 6;
+
+// The characters of a chat box after its last carriage return.
+std::string_view LastLine(std::string_view box) {
+  const auto cr = box.rfind(kCarriageReturn);
+  return cr == std::string_view::npos ? box : box.substr(cr + 1);
+}
+
+}  // namespace
+
+AolDriver::AolDriver(WindowSystem& windows, TimeLimits limits)
+    : windows_(windows), limits_(limits) {}
+
+// --- Window primitives ---------------------------------------------------------
+
+Hwnd AolDriver::ClientFrameWindow() { return windows_.FindTopLevel(kFrameClass, "", true); }
+
+Hwnd AolDriver::ClientMdiArea() { return ChildOfClass(ClientFrameWindow(), kMdiClass); }
+
+Hwnd AolDriver::FindChild(Hwnd parent, const std::function<bool(Hwnd)>& test) {
+  if (parent == 0) return 0;
+  Hwnd child = windows_.FirstChild(parent);
+  for (int walked = 0; child != 0 && walked < kMaxChildWalk; ++walked) {
+    if (test(child)) return child;
+    child = windows_.NextSibling(child);
+  }
+  return 0;
+}
+
+Hwnd AolDriver::ChildOfClass(Hwnd parent, std::string_view pattern) {
+  const std::string wanted = Upper(pattern);
+  return FindChild(parent, [&](Hwnd child) {
+    // The first pattern-length characters of the NUL-filled class buffer: a
+    // class name shorter than the pattern leaves NULs there and never passes.
+    std::string head = WindowClassName(child);
+    head.resize(std::max(head.size(), kClassBuffer), '\0');
+    head.resize(std::min(pattern.size(), kClassBuffer));
+    return PatternMatch(Upper(head), wanted);
+  });
+}
+
+Hwnd AolDriver::ChildOfTitle(Hwnd parent, std::string_view pattern) {
+  const std::string wanted = Upper(pattern) + "*";
+  return FindChild(parent,
+                   [&](Hwnd child) { return PatternMatch(Upper(WindowTitle(child)), wanted); });
+}
+
+Hwnd AolDriver::NextSibling(Hwnd window, int steps) {
+  for (int i = 0; i < steps && window != 0; ++i) window = windows_.NextSibling(window);
+  return window;
+}
+
+std::string AolDriver::WindowTitle(Hwnd window) {
+  if (window == 0) return {};
+  const std::size_t length = windows_.TitleLength(window);
+  if (length == 0) return {};
+  std::string title = windows_.Title(window, length + 1);
+  if (title.size() > length) title.resize(length);
+  return title;
+}
+
+std::string AolDriver::WindowClassName(Hwnd window) {
+  if (window == 0) return {};
+  std::string name = windows_.ClassName(window, kClassBuffer);
+  if (name.empty()) return {};
+  name.resize(kClassBuffer, '\0');
+  return name;
+}
+
+std::string AolDriver::ControlText(Hwnd window) {
+  if (window == 0) return {};
+  const std::size_t length = windows_.GetTextLength(window);
+  if (length == 0) return {};
+  std::string text = windows_.GetText(window, length + 1);
+  if (text.size() > length) text.resize(length);
+  return text;
+}
+
+void AolDriver::PutControlText(Hwnd window, std::string_view text) {
+  if (window != 0) windows_.SetText(window, text);
+}
+
+void AolDriver::MouseClick(Hwnd window) {
+  if (window == 0) return;
+  windows_.LButtonDown(window);
+  windows_.LButtonUp(window);
+}
+
+void AolDriver::SpaceClick(Hwnd window) {
+  if (window == 0) return;
+  windows_.KeyDown(window, kVkSpace);
+  windows_.KeyUp(window, kVkSpace);
+}
+
+void AolDriver::TypeChar(Hwnd window, unsigned char code) {
+  if (window != 0) windows_.Char(window, code);
+}
+
+void AolDriver::ShutWindow(Hwnd window) {
+  if (window != 0) windows_.Close(window);
+}
+
+void AolDriver::ShowNormal(Hwnd window) {
+  if (window != 0) windows_.ShowNormal(window);
+}
+
+void AolDriver::Minimize(Hwnd window) {
+  if (window != 0) windows_.ShowMinimized(window);
+}
+
+void AolDriver::KeepOnTop(Hwnd window) {
+  if (window != 0) windows_.SetTopmost(window);
+}
+
+int AolDriver::ListCount(Hwnd list) {
+  if (list == 0) return 0;
+  return std::max(0, windows_.ListCount(list));
+}
+
+std::string AolDriver::ListText(Hwnd list, int index) {
+  if (list == 0 || index < 0) return {};
+  const std::size_t length = windows_.ListTextLength(list, index);
+  std::string text = windows_.ListText(list, index);
+  if (text.size() > length) text.resize(length);
+  return text;
+}
+
+void AolDriver::SelectListEntry(Hwnd list, int index) {
+  if (list != 0) windows_.ListSetCurSel(list, index);
+}
+
+void AolDriver::PressHome(Hwnd window) {
+  if (window != 0) windows_.KeyDown(window, kVkHome);
+}
+
+Hwnd AolDriver::TopClientChild() { return ChildOfClass(ClientMdiArea(), kChildClass); }
+
+Hwnd AolDriver::ChildOfClassPlus(Hwnd parent, std::string_view pattern, int steps) {
+  return NextSibling(ChildOfClass(parent, pattern), steps);
+}
+
+// --- Waiting ---------------------------------------------------------------------
+
+void AolDriver::Wait(double seconds) {
+  if (!(seconds > 0)) return;
+  const double start = windows_.Now();
+  while (windows_.Now() - start < seconds) {
+    windows_.ProcessPendingEvents();
+    if (windows_.Now() - start < seconds) windows_.WaitForEvents(start + seconds);
+  }
+}
+
+void AolDriver::ProcessPendingEvents() { windows_.ProcessPendingEvents(); }
+
+bool AolDriver::WaitUntil(const std::function<bool()>& condition, double limit,
+                          double interval) {
+  // A look, then a block on the pump; never a look straight after a look.
+  if (!(interval > 0)) interval = limits_.pollInterval > 0 ? limits_.pollInterval : 0.02;
+  const double deadline = windows_.Now() + std::max(0.0, limit);
+  for (;;) {
+    windows_.ProcessPendingEvents();
+    if (condition()) return true;
+    const double now = windows_.Now();
+    if (now >= deadline) return false;
+    windows_.WaitForEvents(std::min(now + interval, deadline));
+  }
+}
+
+double AolDriver::Now() { return windows_.Now(); }
+
+bool AolDriver::WaitForClient(const std::function<bool()>& condition) {
+  return WaitUntil(condition, limits_.windowWait, limits_.pollInterval);
+}
+
+// --- Chat room ---------------------------------------------------------------------
+
+Hwnd AolDriver::LocateChatRoom() {
+  const Hwnd room = TopClientChild();
+  if (room == 0) return 0;
+  if (ChildOfClass(room, kRichClass) == 0) return 0;
+  if (ChildOfClass(room, "_AOL_Combobox") == 0) return 0;
+  if (ChildOfClass(room, "_AOL_Listbox") == 0) return 0;
+  return room;
+}
+
+std::string AolDriver::ReadTranscript() {
+  return ControlText(ChildOfClass(LocateChatRoom(), kRichClass));
+}
+
+void AolDriver::SayInChat(std::string_view text) {
+  const Hwnd room = LocateChatRoom();
+  if (room == 0) {
+    Wait(limits_.afterChatLine);
+    return;
+  }
+  const Hwnd box = ChildOfClassPlus(room, kRichClass, kEntryBoxSteps);
+
+  // Flush a half-typed line: Enter, then give the client a moment to take it.
+  // A box that does not empty after chatFlushPasses Enters is stuck; the line
+  // is then put in over its text, so the system keeps speaking.
+  for (int pass = 0; pass < limits_.chatFlushPasses; ++pass) {
+    windows_.ProcessPendingEvents();
+    const std::string pending(LastLine(ControlText(box)));
+    if (pending.empty()) break;
+    TypeChar(box, kCarriageReturn);
+    WaitUntil([&] { return LastLine(ControlText(box)) != pending; }, limits_.chatFlushWait,
+              limits_.pollInterval);
+  }
+
+  PutControlText(box, text);
+  windows_.ProcessPendingEvents();
+  TypeChar(box, kCarriageReturn);
+  Wait(limits_.afterChatLine);
+}
+
+// --- Mail ----------------------------------------------------------------------------
+
+std::string AolDriver::ErrorText(Hwnd errorWindow) {
+  return ControlText(ChildOfClass(errorWindow, kViewClass));
+}
+
+MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view subject,
+                                  std::string_view text) {
+  MailResult result;
+  const Hwnd frame = ClientFrameWindow();
+  if (frame == 0) return result;  // no client: nothing to wait for
+
+  const Hwnd toolbar = ChildOfClass(ChildOfClass(frame, "AOL Toolbar"), "_AOL_Toolbar");
+  const Hwnd staleError = ChildOfTitle(ClientMdiArea(), kErrorTitle);
+  MouseClick(ChildOfClassPlus(toolbar, kIconClass, 1));
+
+  Hwnd sendIcon = 0, recipientField = 0, subjectField = 0, textField = 0;
+  const bool opened = WaitForClient([&] {
+    const Hwnd top = TopClientChild();
+    sendIcon = ChildOfClassPlus(top, kIconClass, kComposeSendSteps);
+    recipientField = ChildOfClass(top, kEditClass);
+    subjectField = NextSibling(recipientField, kSubjectSteps);
+    textField = ChildOfClass(top, kRichClass);
+    return sendIcon && recipientField && subjectField && textField;
+  });
+  if (!opened) return result;
+
+  Wait(limits_.beforeComposeFill);
+  PutControlText(recipientField, recipient);
+  PutControlText(subjectField, subject);
+  PutControlText(textField, text);
+  Wait(limits_.beforeComposeSend);
+  MouseClick(sendIcon);
+
+  WaitForClient([&] {
+    const Hwnd mdi = ClientMdiArea();
+    if (mdi == 0) return false;  // the client went away: no word on the mail
+    const Hwnd write = ChildOfTitle(mdi, kWriteMailTitle);
+    const Hwnd error = ChildOfTitle(mdi, kErrorTitle);
+    const Hwnd modal = windows_.FindTopLevel(kModalClass, "", true);
+    if (write == 0) {
+      result.outcome = MailOutcome::Sent;
+      return true;
+    }
+    if (modal != 0) {
+      SpaceClick(ChildOfTitle(modal, "OK"));
+      ShutWindow(write);
+      result.outcome = MailOutcome::Sent;
+      return true;
+    }
+    if (error != 0 && error != staleError) {
+      result.errorText = ErrorText(error);
+      ShutWindow(error);
+      ShutWindow(write);
+      result.outcome = MailOutcome::Refused;
+      return true;
+    }
+    return false;
+  });
+  return result;
+}
+
+MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_view subject,
+                                      std::string_view text) {
+  MailResult result;
+  if (ClientFrameWindow() == 0) return result;  // no client: nothing to wait for
+
+  // 1. The mail window: the topmost client child window, once it has an icon.
+  Hwnd mdi = 0, mailWindow = 0;
+  const bool haveMail = WaitForClient([&] {
+    mdi = ClientMdiArea();
+    mailWindow = ChildOfClass(mdi, kChildClass);
+    return ChildOfClass(mailWindow, kIconClass) != 0;
+  });
+  if (!haveMail) return result;
+  const std::string mailTitle = WindowTitle(mailWindow);
+  const Hwnd forwardIcon = ChildOfClassPlus(mailWindow, kIconClass, kForwardIconSteps);
+
+  // 2. Click Forward, at most once per afterForwardClick, until a new window
+  //    is in front (or the mail window's title changed).
+  Hwnd newWindow = 0;
+  const bool forwardShown = WaitForClient([&] {
+    const Hwnd top = ChildOfClass(mdi, kChildClass);
+    const std::string title = WindowTitle(top);
+    newWindow = top;
+    if (top != mailWindow) return true;
+    MouseClick(forwardIcon);
+    Wait(limits_.afterForwardClick);
+    return title != mailTitle;
+  });
+  if (!forwardShown) return result;
+
+  // 3. A short look for the new window's recipient field.
+  int passes = 0;
+  WaitForClient([&] {
+    ++passes;
+    return ChildOfClass(newWindow, kEditClass) != 0 || passes > limits_.forwardFieldPasses;
+  });
+
+  // 4. The whole forward window, in front.
+  Hwnd forwardWindow = 0, sendIcon = 0, recipientField = 0, subjectField = 0, textField = 0;
+  const bool ready = WaitForClient([&] {
+    forwardWindow = TopClientChild();
+    sendIcon = ChildOfClassPlus(forwardWindow, kIconClass, kForwardSendSteps);
+    recipientField = ChildOfClass(forwardWindow, kEditClass);
+    subjectField = NextSibling(recipientField, kSubjectSteps);
+    textField = ChildOfClass(forwardWindow, kRichClass);
+    return sendIcon && recipientField && subjectField && textField;
+  });
+  if (!ready) return result;
+
+  // 5., 6. Fill in and send.
+  Wait(limits_.beforeForwardFill);
+  PutControlText(recipientField, recipient);
+  Wait(limits_.afterForwardField);
+  PutControlText(subjectField, subject);
+  Wait(limits_.afterForwardField);
+  PutControlText(textField, text);
+  Wait(limits_.afterForwardField);
+  const Hwnd staleError = ChildOfTitle(ClientMdiArea(), kErrorTitle);
+  MouseClick(sendIcon);
+
+  // 7. The forward window closes, or the client refuses with its error window,
+  //    whose text is read at once, before any window is closed.
+  const bool answered = WaitForClient([&] {
+    const Hwnd error = ChildOfTitle(ClientMdiArea(), kErrorTitle);
+    if (error != 0 && error != staleError) {
+      result.outcome = MailOutcome::Refused;
+      result.errorText = ErrorText(error);
+      return true;
+    }
+    if (ChildOfClass(forwardWindow, kIconClass) == 0) {
+      result.outcome = MailOutcome::Sent;
+      return true;
+    }
+    return false;
+  });
+  if (!answered) return result;
+
+  // 8. The mail window goes; an error window and the forward window stay.
+  ShutWindow(mailWindow);
+  return result;
+}
+
+// --- Instant messages, preferences, screen name ----------------------------------
+
+std::string AolDriver::SignedOnName() {
+  const Hwnd welcome = ChildOfTitle(ClientMdiArea(), kWelcomeTitle);
+  if (welcome == 0) return {};
+  std::string title = windows_.Title(welcome, kWelcomeBuffer);
+  if (title.size() > kWelcomeBuffer - 1) title.resize(kWelcomeBuffer - 1);
+  const auto bang = title.find('!');
+  const std::size_t start = sizeof(kWelcomeTitle) - 1;
+  if (bang == std::string::npos || bang <= start) return {};
+  return title.substr(start, bang - start);
+}
+
+bool AolDriver::ActivateClient() {
+  const Hwnd frame = ClientFrameWindow();
+  if (frame == 0) return false;
+  windows_.ActivateByTitle(WindowTitle(frame));
+  return true;
+}
+
+void AolDriver::SendInstantMessage(std::string_view recipient, std::string_view message) {
+  if (recipient.empty() || message.empty()) return;
+  if (!ActivateClient()) return;
+  windows_.SendKeys("^i");
+
+  Hwnd recipientField = 0, messageField = 0, firstIcon = 0;
+  const bool opened = WaitForClient([&] {
+    const Hwnd im = ChildOfTitle(ClientMdiArea(), kInstantMessageTitle);
+    recipientField = ChildOfClass(im, kEditClass);
+    messageField = ChildOfClass(im, kRichClass);
+    firstIcon = ChildOfClass(im, kIconClass);
+    return recipientField && messageField && firstIcon;
+  });
+  if (opened) {
+    PutControlText(recipientField, recipient);
+    PutControlText(messageField, message);
+    MouseClick(NextSibling(firstIcon, kInstantSendSteps));
+    WaitForClient([&] {
+      const Hwnd im = ChildOfTitle(ClientMdiArea(), kInstantMessageTitle);
+      const Hwnd box = windows_.FindTopLevel(kMessageBoxClass, kMessageBoxTitle, false);
+      if (box != 0) {
+        ShutWindow(box);
+        ShutWindow(im);
+        return true;
+      }
+      return im == 0;
+    });
+  }
+  if (ownWindow_ != 0) windows_.Activate(ownWindow_);
+}
+
+void AolDriver::SetMailPreferences() {
+  if (!ActivateClient()) return;
+  windows_.SendKeys("%m");
+  windows_.SendKeys("p");
+
+  Hwnd first = 0, second = 0, ok = 0;
+  const bool opened = WaitForClient([&] {
+    const Hwnd dialog = windows_.FindTopLevel(kModalClass, kMailPreferencesTitle, false);
+    first = ChildOfClass(dialog, "_AOL_Checkbox");
+    second = NextSibling(first, 1);
+    ok = ChildOfClass(dialog, kIconClass);
+    return first && second && ok;
+  });
+  if (!opened) return;
+  windows_.SetCheck(first, false);
+  windows_.SetCheck(second, true);
+  MouseClick(ok);
+  WaitForClient(
+      [&] { return windows_.FindTopLevel(kModalClass, kMailPreferencesTitle, false) == 0; });
+}
+
+}  // namespace qv

@@ -1,0 +1,105 @@
+#pragma once
+// The driver contract carried out on the AOL client's window tree, over the
+// WindowSystem port. The same code drives the real client through user32 and
+// the replacement client on the in-memory desktop.
+//
+// Waiting: every loop is WaitUntil with a predicate. Between looks it blocks on
+// the pump (WindowSystem::WaitForEvents) for at most TimeLimits::pollInterval,
+// so it never spins, and it gives up after TimeLimits::windowWait. A wait that
+// runs out returns quietly and leaves the client as it is.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "driver/Driver.h"
+#include "driver/TimeLimits.h"
+#include "driver/WindowSystem.h"
+
+namespace qv {
+
+class AolDriver final : public Driver {
+ public:
+  explicit AolDriver(WindowSystem& windows, TimeLimits limits = {});
+
+  // The system's own main window: SendInstantMessage gives the focus back to
+  // it. 0 (the default) leaves the focus where the client put it.
+  void SetOwnWindow(Hwnd window) { ownWindow_ = window; }
+  Hwnd OwnWindow() const { return ownWindow_; }
+
+  // --- Window primitives ---
+  Hwnd ClientFrameWindow() override;
+  Hwnd ClientMdiArea() override;
+  Hwnd ChildOfClass(Hwnd parent, std::string_view pattern) override;
+  Hwnd ChildOfTitle(Hwnd parent, std::string_view pattern) override;
+  Hwnd NextSibling(Hwnd window, int steps) override;
+  std::string WindowTitle(Hwnd window) override;
+  std::string WindowClassName(Hwnd window) override;
+  std::string ControlText(Hwnd window) override;
+  void PutControlText(Hwnd window, std::string_view text) override;
+  void MouseClick(Hwnd window) override;
+  void SpaceClick(Hwnd window) override;
+  void TypeChar(Hwnd window, unsigned char code) override;
+  void ShutWindow(Hwnd window) override;
+  void ShowNormal(Hwnd window) override;
+  void Minimize(Hwnd window) override;
+  void KeepOnTop(Hwnd window) override;
+  int ListCount(Hwnd list) override;
+  std::string ListText(Hwnd list, int index) override;
+  void SelectListEntry(Hwnd list, int index) override;
+  void PressHome(Hwnd window) override;
+
+  // --- Waiting ---
+  void Wait(double seconds) override;
+  void ProcessPendingEvents() override;
+  bool WaitUntil(const std::function<bool()>& condition, double limit,
+                 double interval) override;
+  double Now() override;
+  const TimeLimits& Limits() const override { return limits_; }
+
+  // --- Chat room ---
+  Hwnd LocateChatRoom() override;
+  std::string ReadTranscript() override;
+  void SayInChat(std::string_view text) override;
+
+  // --- Mail ---
+  MailResult ComposeMail(std::string_view recipient, std::string_view subject,
+                         std::string_view text) override;
+  MailResult ForwardOpenMail(std::string_view recipient, std::string_view subject,
+                             std::string_view text) override;
+
+  // --- Instant messages, preferences, screen name ---
+  std::string SignedOnName() override;
+  void SendInstantMessage(std::string_view recipient, std::string_view message) override;
+  void SetMailPreferences() override;
+
+  // The length of the class-name buffer of WindowClassName and ChildOfClass.
+  static constexpr std::size_t kClassBuffer = 250;
+  // The length of the title buffer of SignedOnName.
+  static constexpr std::size_t kWelcomeBuffer = 200;
+  // A child walk gives up after this many siblings: a window list that the
+  // client reorders while it is walked must not keep the walk going for ever.
+  static constexpr int kMaxChildWalk = 100000;
+
+ private:
+  // The first direct child of `parent` that passes `test`, in z-order.
+  Hwnd FindChild(Hwnd parent, const std::function<bool(Hwnd)>& test);
+  // The first client child window (the topmost one) of the MDI area.
+  Hwnd TopClientChild();
+  // The first window of `parent`'s children whose class begins with `pattern`,
+  // then `steps` siblings on.
+  Hwnd ChildOfClassPlus(Hwnd parent, std::string_view pattern, int steps);
+  // WaitUntil with the window limit and the poll interval of the table.
+  bool WaitForClient(const std::function<bool()>& condition);
+  // Brings the client frame window to the foreground by its title. False if
+  // there is no client frame window.
+  bool ActivateClient();
+  // The text of the error window's text view.
+  std::string ErrorText(Hwnd errorWindow);
+
+  WindowSystem& windows_;
+  TimeLimits limits_;
+  Hwnd ownWindow_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,70 @@
+#include "driver/MailListCapture.h"
+
+namespace qv {
+
+namespace {
+
+constexpr char kTab = 9;
+
+// Where the title of a mailbox entry starts: right after its second tab, or
+// at 0 (the whole text) when it has fewer than two tabs. `beforeEach` runs
+// before each character is looked at.
+std::size_t TitleStart(const std::string& entry, const std::function<void()>& beforeEach) {
+  int tabs = 0;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    if (beforeEach) beforeEach();
+    if (entry[i] == kTab && ++tabs == 2) return i + 1;
+  }
+  return 0;
+}
+
+Hwnd MailTree(Driver& driver, Hwnd mailbox, MailTreeLayout layout) {
+  if (layout == MailTreeLayout::Flashmail) return driver.ChildOfClass(mailbox, "_AOL_Tree");
+  const Hwnd tabs = driver.ChildOfClass(mailbox, "_AOL_TabControl");
+  const Hwnd page = driver.ChildOfClass(tabs, "_AOL_TabPage");
+  return driver.ChildOfClass(page, "_AOL_Tree");
+}
+
+}  // namespace
+
+MailTreeLayout MailTreeLayoutFor(bool /*newmailChecked*/, bool incomingChecked) {
+  return incomingChecked ? MailTreeLayout::Flashmail : MailTreeLayout::NewMail;
+}
+
+std::string MailListEntry(int number, const std::string& mailboxEntry) {
+  return std::to_string(number) + kMailNumberSeparator +
+         mailboxEntry.substr(TitleStart(mailboxEntry, nullptr));
+}
+
+MailListCaptureResult CaptureMailList(Driver& driver, MailTreeLayout layout,
+                                      const MailListSink& sink) {
+  MailListCaptureResult result;
+  if (sink.clear) sink.clear();
+
+  const Hwnd mailbox = driver.ChildOfClass(driver.ClientMdiArea(), "AOL Child");
+  const Hwnd tree = MailTree(driver, mailbox, layout);
+  if (tree == 0) {
+    result.message = kOpenYourMail;
+    return result;
+  }
+  const int count = driver.ListCount(tree);
+  if (count <= 0) {
+    result.message = kNoMailToServe;
+    return result;
+  }
+
+  for (int n = 1; n <= count; ++n) {
+    const std::string entry = driver.ListText(tree, n - 1);
+    if (sink.entryRead) sink.entryRead(entry);
+    // The scan lets pending events run for every character; it works on the
+    // copy read from the tree, which no handler can change meanwhile.
+    const std::size_t start = TitleStart(entry, [&driver] { driver.ProcessPendingEvents(); });
+    if (sink.add) sink.add(std::to_string(n) + kMailNumberSeparator + entry.substr(start));
+  }
+
+  driver.Minimize(mailbox);
+  result.captured = true;
+  return result;
+}
+
+}  // namespace qv
