@@ -1,0 +1,126 @@
+#include "styling/Fade.h"
+
+#include <array>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+struct LetterPair {
+  const char* pair;
+  int value;
+};
+
+// First matching row wins; "fe" is read in the blue channel only.
+constexpr std::array<LetterPair, 6> kLetterPairs{{
+    {"ff", 129}, {"ee", 124}, {"dd", 119}, {"cc", 114}, {"bb", 109}, {"aa", 104}}};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Position of the first channel pair in a colour tag ("<font color=#" is 13).
+constexpr std::size_t kFirstChannel = 13;
+
+// The channel pair `index` (0 red, 1 green, 2 blue) of `tag`; empty when the
+// tag is too short to hold it.
+std::string_view ChannelPair(std::string_view tag, int index) {
+  const std::size_t at = kFirstChannel + 2 * static_cast<std::size_t>(index);
+  if (tag.size() < at + 2) return {};
+  return tag.substr(at, 2);
+}
+
+struct Channel {
+  ChannelReading start;
+  ChannelReading end;
+  std::string endPair;  // the end pair as it is written on the last character
+  double step = 0;
+  double v = 0;
+};
+
+}  // namespace
+
+ChannelReading ReadChannel(std::string_view pair, bool blue) {
+  if (pair.size() != 2) return {};
+  for (const LetterPair& row : kLetterPairs) {
+    if (pair == row.pair) return {row.value, true, true};
+  }
+  if (blue && pair == "fe") return {129, true, true};
+  if (IsDigit(pair[0]) && IsDigit(pair[1])) {
+    return {(pair[0] - '0') * 10 + (pair[1] - '0'), false, true};
+  }
+  return {};
+}
+
+std::string WriteChannel(int value) {
+  if (value <= 0) return "00";
+  if (value < 10) return "10";
+  if (value < 100) return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+  if (value <= 104) return "aa";
+  if (value <= 109) return "bb";
+  if (value <= 114) return "cc";
+  if (value <= 119) return "dd";
+  if (value <= 124) return "ee";
+  return "ff";
+}
+
+long RoundHalfEven(double value) {
+  const double below = std::floor(value);
+  const double fraction = value - below;
+  long whole = static_cast<long>(below);
+  if (fraction > 0.5) return whole + 1;
+  if (fraction < 0.5) return whole;
+  return (whole % 2 == 0) ? whole : whole + 1;
+}
+
+void FadeText(std::string& out, std::string_view text, std::string_view startTag,
+              std::string_view endTag, const std::function<void()>& beforeEachChar) {
+  const std::size_t n = text.size();
+  if (n == 0) return;
+
+  std::array<Channel, 3> channels;
+  for (int c = 0; c < 3; ++c) {
+    Channel& ch = channels[static_cast<std::size_t>(c)];
+    const bool blue = c == 2;
+    ch.start = ReadChannel(ChannelPair(startTag, c), blue);
+    ch.end = ReadChannel(ChannelPair(endTag, c), blue);
+    // A digit-pair end is written as it stands ("06" stays "06"); a letter-pair
+    // end by its value; an unreadable end as "00".
+    if (!ch.end.readable) {
+      ch.endPair = "00";
+    } else if (ch.end.letterPair) {
+      ch.endPair = WriteChannel(ch.end.value);
+    } else {
+      ch.endPair = std::string(ChannelPair(endTag, c));
+    }
+    // One character has no steps: it shows the end colour.
+    ch.step = n > 1 ? static_cast<double>(ch.end.value - ch.start.value) / static_cast<double>(n - 1)
+                    : 0.0;
+    ch.v = ch.start.value - ch.step;
+  }
+
+  std::string tag = "<font color=#";
+  const std::size_t channelsAt = tag.size();
+  tag.append("000000>");
+
+  out.reserve(out.size() + n * (kColourTagLength + 1));
+  for (std::size_t k = 1; k <= n; ++k) {
+    if (beforeEachChar) beforeEachChar();
+    std::array<std::string, 3> written;
+    for (std::size_t c = 0; c < 3; ++c) {
+      Channel& ch = channels[c];
+      long v = RoundHalfEven(ch.v + ch.step);
+      if (ch.end.letterPair && v > ch.end.value) v = ch.end.value;
+      // A channel never falls below 0: it is written "00" and goes on from 0.
+      if (v < 0) v = 0;
+      if (v > 0 && v < 10) v = 10;
+      ch.v = static_cast<double>(v);
+      written[c] = (k == n) ? ch.endPair : WriteChannel(static_cast<int>(v > 999 ? 999 : v));
+    }
+    if (written[0] == "ff" && written[1] == "ff" && written[2] == "ff") written[2] = "fe";
+    for (std::size_t c = 0; c < 3; ++c) tag.replace(channelsAt + 2 * c, 2, written[c]);
+    out += tag;
+    out += text[k - 1];
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,120 @@
+#include "styling/Announcer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "styling/StyleChatLine.h"
+#include "tests/styling/NullDriver.h"
+
+namespace qv {
+namespace {
+
+class AnnouncerTest : public ::testing::Test {
+ protected:
+  // Runs `event` once, on the `pumpNumber`-th pump from now.
+  void OnPump(int pumpNumber, std::function<void()> event) {
+    auto count = std::make_shared<int>(0);
+    driver.onPump = [this, count, pumpNumber, event = std::move(event)]() mutable {
+      if (++*count == pumpNumber) {
+        std::function<void()> due = std::move(event);
+        driver.onPump = nullptr;  // destroys this lambda: touch no member after
+        due();
+      }
+    };
+  }
+
+  testing::NullDriver driver;
+  ServerState state;
+  Announcer announcer{driver, state};
+  std::vector<std::string> log;
+};
+
+TEST_F(AnnouncerTest, SaysTheStyledLineAndLeavesItInTheBuffer) {
+  announcer.Announce("Hello room");
+  announcer.Announce("\xB8.\xB7\xB0\xB7.\xB7\xA4(Second line");
+  ASSERT_EQ(driver.said.size(), 2u);
+  EXPECT_EQ(driver.said[0], StyleChatLine("Hello room"));
+  EXPECT_EQ(driver.said[1], StyleChatLine("\xB8.\xB7\xB0\xB7.\xB7\xA4(Second line"));
+  EXPECT_EQ(state.Text11, driver.said[1]);
+  EXPECT_FALSE(announcer.Busy());
+}
+
+TEST_F(AnnouncerTest, StyleChatLineFillsTheBufferWithoutSaying) {
+  const std::string line = announcer.StyleChatLine("abcdefgh");
+  EXPECT_EQ(line, StyleChatLine("abcdefgh"));
+  EXPECT_EQ(state.Text11, line);
+  EXPECT_TRUE(driver.said.empty());
+}
+
+TEST_F(AnnouncerTest, HandlerRunsAtOnceWhenNothingIsSaid) {
+  announcer.RunWhenFree([&] { log.push_back("handler"); });
+  EXPECT_EQ(log, std::vector<std::string>{"handler"});
+}
+
+// A handler that comes due in the middle of a line (the styling pauses before
+// every character) waits for the line to be said, then runs, in order of arrival.
+TEST_F(AnnouncerTest, HandlersDueDuringALineRunAfterItInOrder) {
+  OnPump(4, [&] {
+    announcer.RunWhenFree([&] {
+      log.push_back("tick");
+      announcer.Announce("from the tick");
+    });
+    announcer.RunWhenFree([&] { log.push_back("command"); });
+    log.push_back("pump returns");
+  });
+  announcer.Announce("the first line");
+  log.push_back("announce returns");
+
+  EXPECT_EQ(log, (std::vector<std::string>{"pump returns", "tick", "command", "announce returns"}));
+  ASSERT_EQ(driver.said.size(), 2u);
+  EXPECT_EQ(driver.said[0], StyleChatLine("the first line"));
+  EXPECT_EQ(driver.said[1], StyleChatLine("from the tick"));
+}
+
+// An Announce that does not go through RunWhenFree and starts inside another
+// line is said whole after it, never mixed into it.
+TEST_F(AnnouncerTest, NestedAnnounceIsSaidAfterTheLineItInterrupted) {
+  OnPump(3, [&] {
+    announcer.Announce("the nested line");
+    // A plain styling inside the pause may fill the buffer, but cannot change
+    // the line being built.
+    announcer.StyleChatLine("scratch styling");
+  });
+  announcer.Announce("the outer line");
+  ASSERT_EQ(driver.said.size(), 2u);
+  EXPECT_EQ(driver.said[0], StyleChatLine("the outer line"));
+  EXPECT_EQ(driver.said[1], StyleChatLine("the nested line"));
+  EXPECT_EQ(state.Text11, driver.said[1]);
+}
+
+// Held-back handlers keep their order even when a later handler comes while
+// an earlier one is announcing.
+TEST_F(AnnouncerTest, HandlersDueDuringAHeldBackHandlerKeepTheirOrder) {
+  OnPump(2, [&] {
+    announcer.RunWhenFree([&] {
+      log.push_back("first starts");
+      OnPump(2, [&] { announcer.RunWhenFree([&] { log.push_back("third"); }); });
+      announcer.Announce("said by the first");
+      log.push_back("first ends");
+    });
+    announcer.RunWhenFree([&] { log.push_back("second"); });
+  });
+  announcer.Announce("outer");
+  EXPECT_EQ(log, (std::vector<std::string>{"first starts", "second", "third", "first ends"}));
+  ASSERT_EQ(driver.said.size(), 2u);
+  EXPECT_EQ(driver.said[1], StyleChatLine("said by the first"));
+}
+
+TEST_F(AnnouncerTest, BusyOnlyWhileALineIsStyledAndSaid) {
+  std::vector<bool> seen;
+  driver.onPump = [&] { seen.push_back(announcer.Busy()); };
+  announcer.Announce("abcdefg");
+  EXPECT_EQ(seen, std::vector<bool>(7, true));
+  EXPECT_FALSE(announcer.Busy());
+}
+
+}  // namespace
+}  // namespace qv
