@@ -177,10 +177,13 @@ Hwnd AolDriver::ChildOfClassPlus(Hwnd parent, std::string_view pattern, int step
 
 void AolDriver::Wait(double seconds) {
   if (!(seconds > 0)) return;
-  const double start = windows_.Now();
-  while (windows_.Now() - start < seconds) {
+  // Compared against the deadline itself: (start + seconds) - start can come
+  // out a hair below `seconds`, and a clock that stops at the deadline would
+  // then never let the wait end.
+  const double deadline = windows_.Now() + seconds;
+  while (windows_.Now() < deadline) {
     windows_.ProcessPendingEvents();
-    if (windows_.Now() - start < seconds) windows_.WaitForEvents(start + seconds);
+    if (windows_.Now() < deadline) windows_.WaitForEvents(deadline);
   }
 }
 

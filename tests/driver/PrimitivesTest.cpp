@@ -176,6 +176,19 @@ TEST_F(Waiting, WaitRunsEventsAndReturnsAfterItsTime) {
   EXPECT_GE(desk.Now(), 1.2);
 }
 
+TEST_F(Waiting, WaitEndsOnTimeFromAnyStartingTime) {
+  // (start + seconds) - start is not always `seconds` in floating point; a
+  // wait must end all the same once the clock has reached its deadline.
+  for (double start : {2.0, 7.3, 1e6 / 3, 86399.9}) {
+    for (double seconds : {0.15, 0.2, 0.3, 1.0}) {
+      desk.RunUntil(start);
+      const double from = desk.Now();
+      driver().Wait(seconds);
+      EXPECT_NEAR(desk.Now() - from, seconds, 1e-6) << start << " " << seconds;
+    }
+  }
+}
+
 TEST_F(Waiting, WaitUntilLooksAfterEveryPumpAndStopsWhenTheConditionHolds) {
   bool flag = false;
   desk.Schedule(0.37, [&] { flag = true; });
