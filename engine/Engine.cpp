@@ -1,16 +1,22 @@
 #include "engine/Engine.h"
 
 #include "engine/Intake.h"
+#include "engine/MailServices.h"
+#include "engine/SendService.h"
+#include "engine/StatusService.h"
 
 namespace qv {
 
 void Engine::Timer1_Timer() {
   const MailboxLayout layout = state_.MailboxChoice();
-  (void)layout;  // read at the start of the tick; the services use it
   if (TakeChatCommands(state_, driver_) == Flow::EndTick) return;
   if (MoveChatAnchor(state_, driver_) == Flow::EndTick) return;
+  if (ServeSendRequest(state_, driver_, announcer_, layout) == Flow::EndTick) return;
+  if (ServeFindRequest(state_, driver_, announcer_) == Flow::EndTick) return;
+  if (ServeListRequests(state_, driver_, announcer_) == Flow::EndTick) return;
+  ServeStatusRequest(state_, announcer_);
 }
 
-void Engine::Timer2_Timer() {}
+void Engine::Timer2_Timer() { AnnouncePending(state_, driver_, announcer_); }
 
 }  // namespace qv

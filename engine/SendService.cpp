@@ -1,0 +1,141 @@
+#include "engine/SendService.h"
+
+#include "engine/MailServices.h"
+#include "styling/Phrases.h"
+
+namespace qv {
+
+namespace {
+
+constexpr char kChildClass[] = "AOL Child";
+constexpr char kIconClass[] = "_AOL_Icon";
+constexpr char kTreeClass[] = "_AOL_Tree";
+constexpr char kTabControlClass[] = "_AOL_TabControl";
+constexpr char kTabPageClass[] = "_AOL_TabPage";
+constexpr char kOnlineMailboxTail[] = "'s Online Mailbox";
+constexpr char kFlashmailTitle[] = "Incoming/Saved Mail";
+// The icon that puts the mailbox back after a forward: two steps on from the first.
+constexpr int kThirdIconSteps = 2;
+// Mail numbers have at most four digits (the intake takes no more).
+constexpr std::size_t kMaxNumberDigits = 9;
+
+// The mail number of a send value: decimal digits read as a number, at least 1.
+// 0 for a value that is not one.
+int MailNumber(std::string_view value) {
+  if (value.empty() || value.size() > kMaxNumberDigits) return 0;
+  int number = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+}  // namespace
+
+std::string MailboxTitle(MailboxLayout layout, std::string_view screenName) {
+  switch (layout) {
+    case MailboxLayout::NewMail:
+      return std::string(screenName) + kOnlineMailboxTail;
+    case MailboxLayout::Flashmail:
+      return kFlashmailTitle;
+    case MailboxLayout::None:
+      break;
+  }
+  return {};
+}
+
+Hwnd FindMailboxWindow(Driver& driver, MailboxLayout layout, std::string_view screenName) {
+  if (layout == MailboxLayout::None) return 0;
+  return driver.ChildOfTitle(driver.ClientMdiArea(), MailboxTitle(layout, screenName));
+}
+
+Hwnd FindMailTree(Driver& driver, Hwnd mailbox, MailboxLayout layout) {
+  if (mailbox == 0) return 0;
+  if (layout == MailboxLayout::Flashmail) return driver.ChildOfClass(mailbox, kTreeClass);
+  const Hwnd tabs = driver.ChildOfClass(mailbox, kTabControlClass);
+  const Hwnd page = driver.ChildOfClass(tabs, kTabPageClass);
+  return driver.ChildOfClass(page, kTreeClass);
+}
+
+Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, MailboxLayout layout) {
+  if (state.List2.Empty()) return Flow::Continue;
+  const std::string served = state.List2.Head();
+  const RequestEntry entry = ParseRequestEntry(served);
+  const int number = MailNumber(entry.value);
+  if (number == 0) return Flow::EndTick;  // a value that is no mail number
+
+  const std::string screenName = driver.SignedOnName();
+  state.List2.Select(0);
+
+  // The mailbox window, restored, and its tree. Without them nothing is
+  // clicked: the chat room must never be taken for the mail.
+  Hwnd mailbox = FindMailboxWindow(driver, layout, screenName);
+  if (mailbox == 0) return Flow::EndTick;
+  driver.ShowNormal(mailbox);
+  const Hwnd tree = FindMailTree(driver, mailbox, layout);
+  if (tree == 0) return Flow::EndTick;
+  driver.SelectListEntry(tree, number - 1);
+
+  const Hwnd mdi = driver.ClientMdiArea();
+  mailbox = FindMailboxWindow(driver, layout, screenName);
+  if (mailbox == 0) return Flow::EndTick;
+  // A window that is gone has no title any more.
+  const auto mailboxGone = [&] { return driver.WindowTitle(mailbox).empty(); };
+
+  // Open the mail: click the open icon while the mailbox is in front, until
+  // another window (not the chat room) comes in front; that is the mail.
+  const double limit = driver.Limits().windowWait;
+  const double interval = driver.Limits().pollInterval;
+  Hwnd mailWindow = 0;
+  bool gone = false;
+  const bool opened = driver.WaitUntil(
+      [&] {
+        if (mailboxGone()) return gone = true;
+        const Hwnd openIcon = driver.ChildOfClass(mailbox, kIconClass);
+        const Hwnd top = driver.ChildOfClass(mdi, kChildClass);
+        if (top == mailbox) {
+          driver.MouseClick(openIcon);
+          return false;
+        }
+        if (top == 0 || driver.LocateChatRoom() == top) return false;
+        mailWindow = top;
+        return true;
+      },
+      limit, interval);
+  if (!opened || gone) return Flow::EndTick;
+
+  const std::string subject = driver.WindowTitle(mailWindow);
+  const std::string banner = announcer.StyleChatLine(phrases::kBanner);
+  const MailResult forwarded = driver.ForwardOpenMail(entry.recipient, subject, banner);
+  if (forwarded.outcome == MailOutcome::TimedOut) return Flow::EndTick;
+  const bool refused = forwarded.outcome == MailOutcome::Refused;
+  if (refused) {
+    // Reported, and done with: a wait below that runs out must not make a
+    // later tick forward the refused mail again.
+    announcer.Announce(MailboxFullLine(RefusedName(forwarded.errorText)));
+    RemoveServedEntry(state.List2, served);
+  }
+
+  // Wait for the mailbox to come back in front (after a refusal, once the
+  // operator has closed the error and forward windows).
+  const bool back = driver.WaitUntil(
+      [&] {
+        if (mailboxGone()) return gone = true;
+        return driver.ChildOfClass(mdi, kChildClass) == mailbox;
+      },
+      limit, interval);
+  if (!back || gone) return Flow::EndTick;
+
+  driver.MouseClick(driver.NextSibling(driver.ChildOfClass(mailbox, kIconClass), kThirdIconSteps));
+  driver.PressHome(tree);
+  if (!refused) RemoveServedEntry(state.List2, served);
+  driver.Minimize(FindMailboxWindow(driver, layout, screenName));
+  if (!refused) {
+    announcer.Announce(std::string(phrases::kReplyPrefix) + entry.recipient + " " + entry.value +
+                       phrases::kSentTail);
+  }
+  return Flow::Continue;
+}
+
+}  // namespace qv

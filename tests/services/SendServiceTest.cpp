@@ -1,0 +1,227 @@
+#include "engine/SendService.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/MailServices.h"
+#include "styling/Phrases.h"
+#include "styling/StyleChatLine.h"
+#include "tests/services/FakeMailClient.h"
+
+namespace qv {
+namespace {
+
+using testing::ErrorTextFor;
+using testing::FakeMailClient;
+
+std::string Styled(const std::string& text) { return StyleChatLine(text); }
+std::string Reply(const std::string& rest) { return Styled(phrases::kReplyPrefix + rest); }
+
+std::vector<std::string> Subjects(int count) {
+  std::vector<std::string> subjects;
+  for (int i = 1; i <= count; ++i) subjects.push_back("Mail number " + std::to_string(i));
+  return subjects;
+}
+
+class SendServiceTest : public ::testing::Test {
+ protected:
+  SendServiceTest() {
+    client.AddChatRoom();
+    state.List2.Add("(Ann Lee),    Send 12");
+    state.List2.Add("(Bob),    Send 1");
+  }
+  Flow Serve(MailboxLayout layout) { return ServeSendRequest(state, client, announcer, layout); }
+
+  FakeMailClient client;
+  ServerState state;
+  Announcer announcer{client, state};
+};
+
+TEST_F(SendServiceTest, ForwardsTheMailAskedForAndPutsTheMailboxBack) {
+  struct Case {
+    MailboxLayout layout;
+    const char* entry;
+    int selected;
+    const char* sentLine;
+  };
+  const Case cases[] = {
+      {MailboxLayout::NewMail, "(Ann Lee),    Send 12", 11, "(Ann Lee), 12 sent"},
+      {MailboxLayout::Flashmail, "(Ann Lee),    Send 12", 11, "(Ann Lee), 12 sent"},
+      {MailboxLayout::NewMail, "(Ann Lee),    Send 007", 6, "(Ann Lee), 007 sent"},
+      {MailboxLayout::Flashmail, "(Cy),    Send 1", 0, "(Cy), 1 sent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    FakeMailClient fresh;
+    fresh.AddChatRoom();
+    fresh.AddMailbox(c.layout, Subjects(12));
+    fresh.clicksBeforeMailOpens = 3;  // the client is slow to open the mail
+    ServerState s;
+    s.List2.Add(c.entry);
+    s.List2.Add("(Bob),    Send 1");
+    Announcer a{fresh, s};
+
+    EXPECT_EQ(ServeSendRequest(s, fresh, a, c.layout), Flow::Continue);
+
+    ASSERT_EQ(fresh.mails.size(), 1u);
+    const testing::RecordedMail& mail = fresh.mails[0];
+    EXPECT_TRUE(mail.forward);
+    EXPECT_EQ(mail.to, std::string(c.entry).substr(0, std::string(c.entry).find(',') + 1));
+    EXPECT_EQ(mail.subject, "Mail number " + std::to_string(c.selected + 1));
+    EXPECT_EQ(mail.text, Styled(phrases::kBanner));
+    EXPECT_EQ(fresh.log, (std::vector<std::string>{"show", "select " + std::to_string(c.selected),
+                                                    "open", "open", "open", "third", "home",
+                                                    "minimize"}));
+    EXPECT_EQ(s.List2.Entries(), std::vector<std::string>{"(Bob),    Send 1"});
+    EXPECT_EQ(fresh.said, std::vector<std::string>{Reply(c.sentLine)});
+    EXPECT_EQ(fresh.Top(), fresh.chatRoom);  // the mailbox went to the back
+  }
+}
+
+TEST_F(SendServiceTest, EmptyQueueDoesNothing) {
+  client.AddMailbox(MailboxLayout::NewMail, Subjects(3));
+  state.List2.Clear();
+  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::Continue);
+  EXPECT_TRUE(client.log.empty());
+  EXPECT_TRUE(client.mails.empty());
+  EXPECT_TRUE(client.said.empty());
+}
+
+// Without a mailbox window the tick ends before anything is clicked, and the
+// chat room is never taken for the mail window.
+TEST_F(SendServiceTest, MissingMailboxEndsTheTickBeforeAnyClick) {
+  struct Case {
+    const char* name;
+    MailboxLayout windowLayout;  // the mailbox the client has open (None: none)
+    MailboxLayout choice;        // the mailbox choice the tick read
+  };
+  const Case cases[] = {
+      {"no mailbox choice", MailboxLayout::NewMail, MailboxLayout::None},
+      {"no mailbox window", MailboxLayout::None, MailboxLayout::NewMail},
+      {"the other mailbox is open", MailboxLayout::Flashmail, MailboxLayout::NewMail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeMailClient fresh;
+    fresh.AddChatRoom();
+    if (c.windowLayout != MailboxLayout::None) fresh.AddMailbox(c.windowLayout, Subjects(12));
+    ServerState s;
+    s.List2.Add("(Ann Lee),    Send 12");
+    Announcer a{fresh, s};
+    EXPECT_EQ(ServeSendRequest(s, fresh, a, c.choice), Flow::EndTick);
+    EXPECT_TRUE(fresh.mails.empty());
+    EXPECT_TRUE(fresh.said.empty());
+    EXPECT_TRUE(fresh.log.empty() || fresh.log == std::vector<std::string>{"show"});
+    EXPECT_EQ(s.List2.Head(), "(Ann Lee),    Send 12");
+  }
+}
+
+TEST_F(SendServiceTest, MailboxClosedWhileTheMailIsOpenedEndsTheTick) {
+  client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
+  client.clicksBeforeMailOpens = 1000;
+  int pumps = 0;
+  client.onPump = [&] {
+    if (++pumps == 5) client.Remove(client.mailbox);  // the operator closes it
+  };
+  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::EndTick);
+  EXPECT_TRUE(client.mails.empty());
+  EXPECT_EQ(client.Top(), client.chatRoom);
+  EXPECT_EQ(state.List2.Count(), 2u);
+  EXPECT_LT(client.Now(), 1.0);  // noticed at once, not at the time limit
+}
+
+TEST_F(SendServiceTest, ChatRoomInFrontIsNotTakenForTheMail) {
+  client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
+  client.clicksBeforeMailOpens = 1000;
+  int pumps = 0;
+  client.onPump = [&] {
+    if (++pumps == 3) client.ToFront(client.chatRoom);  // the operator brings the room back
+  };
+  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::EndTick);
+  EXPECT_TRUE(client.mails.empty());
+  EXPECT_EQ(state.List2.Head(), "(Ann Lee),    Send 12");
+}
+
+TEST_F(SendServiceTest, MailThatNeverOpensEndsTheTickAtTheTimeLimit) {
+  client.AddMailbox(MailboxLayout::NewMail, Subjects(5));  // no mail 12 any more
+  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::EndTick);
+  EXPECT_TRUE(client.mails.empty());
+  EXPECT_TRUE(client.said.empty());
+  EXPECT_EQ(state.List2.Head(), "(Ann Lee),    Send 12");
+  EXPECT_GE(client.Now(), client.Limits().windowWait);
+  EXPECT_LT(client.Now(), client.Limits().windowWait + 1.0);
+}
+
+TEST_F(SendServiceTest, ForwardThatTimedOutKeepsTheEntry) {
+  client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
+  client.mailResults.push_back({MailOutcome::TimedOut, {}});
+  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::EndTick);
+  EXPECT_EQ(client.mails.size(), 1u);
+  EXPECT_TRUE(client.said.empty());
+  EXPECT_EQ(state.List2.Count(), 2u);
+}
+
+// A refusal is reported with the name from the error text, never as "sent";
+// the entry is removed, and the service finishes once the operator has closed
+// the error and forward windows.
+TEST_F(SendServiceTest, RefusedForwardIsReportedAsFullAndNotAsSent) {
+  client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
+  client.mailResults.push_back({MailOutcome::Refused, ErrorTextFor("annlee99")});
+  client.onRefused = [&] {
+    client.onPump = [&, closeAt = client.Now() + 5.0] {
+      if (client.errorWindow != 0 && client.Now() >= closeAt) client.CloseError();
+    };
+  };
+  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::Continue);
+  EXPECT_EQ(client.said, std::vector<std::string>{Reply("annlee99 mailbox is full")});
+  EXPECT_EQ(state.List2.Entries(), std::vector<std::string>{"(Bob),    Send 1"});
+  EXPECT_EQ(client.log.back(), "minimize");
+  EXPECT_NE(std::find(client.log.begin(), client.log.end(), "third"), client.log.end());
+}
+
+TEST_F(SendServiceTest, RefusedForwardLeftOpenEndsTheTickWithoutServingItAgain) {
+  client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
+  client.mailResults.push_back({MailOutcome::Refused, "Error: no dash in this text at all"});
+  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::EndTick);
+  // The empty name, rather than a tick that ends before the entry goes.
+  EXPECT_EQ(client.said, std::vector<std::string>{Reply(" mailbox is full")});
+  EXPECT_EQ(state.List2.Entries(), std::vector<std::string>{"(Bob),    Send 1"});
+  EXPECT_EQ(client.Top(), client.errorWindow);
+}
+
+TEST_F(SendServiceTest, EntryRemovedByTheOperatorDuringTheForwardTakesNoOtherWithIt) {
+  client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
+  client.duringForward = [&] { state.List2.RemoveAt(0); };
+  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::Continue);
+  EXPECT_EQ(state.List2.Entries(), std::vector<std::string>{"(Bob),    Send 1"});
+  EXPECT_EQ(client.said, std::vector<std::string>{Reply("(Ann Lee), 12 sent")});
+}
+
+TEST_F(SendServiceTest, MailboxThatNeverComesBackInFrontKeepsTheEntry) {
+  client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
+  client.duringForward = [&] {
+    const Hwnd other = client.Add(FakeMailClient::kMdi, "AOL Child", "Buddy List");
+    client.ToFront(other);
+  };
+  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::EndTick);
+  EXPECT_EQ(client.mails.size(), 1u);
+  EXPECT_TRUE(client.said.empty());
+  EXPECT_EQ(state.List2.Head(), "(Ann Lee),    Send 12");
+}
+
+TEST(SendServiceWindows, MailboxTitlesAndTrees) {
+  EXPECT_EQ(MailboxTitle(MailboxLayout::NewMail, "Zed"), "Zed's Online Mailbox");
+  EXPECT_EQ(MailboxTitle(MailboxLayout::Flashmail, "Zed"), "Incoming/Saved Mail");
+  EXPECT_EQ(MailboxTitle(MailboxLayout::None, "Zed"), "");
+  FakeMailClient client;
+  const Hwnd box = client.AddMailbox(MailboxLayout::NewMail, {});
+  EXPECT_EQ(FindMailboxWindow(client, MailboxLayout::NewMail, "zed"), box);
+  EXPECT_EQ(FindMailboxWindow(client, MailboxLayout::NewMail, "Ann"), 0u);
+  EXPECT_EQ(FindMailTree(client, box, MailboxLayout::NewMail), client.tree);
+  EXPECT_EQ(FindMailTree(client, box, MailboxLayout::Flashmail), 0u);
+}
+
+}  // namespace
+}  // namespace qv
