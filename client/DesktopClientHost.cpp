@@ -1,0 +1,45 @@
+#include "client/DesktopClientHost.h"
+
+namespace qv {
+
+namespace {
+
+// Passes the desktop's messages to the client's window object.
+class Relay : public WindowHandler {
+ public:
+  explicit Relay(std::shared_ptr<ClientWindow> target) : target_(std::move(target)) {}
+  bool OnClose(Hwnd) override { return target_->OnClose(); }
+  void OnKeyDown(Hwnd, int vk) override { target_->OnKeyDown(vk); }
+  void OnKeyUp(Hwnd, int vk) override { target_->OnKeyUp(vk); }
+  void OnChar(Hwnd, unsigned char code) override { target_->OnChar(code); }
+  void OnLButtonDown(Hwnd) override { target_->OnLButtonDown(); }
+  void OnLButtonUp(Hwnd) override { target_->OnLButtonUp(); }
+  void OnSetCheck(Hwnd, bool checked) override { target_->OnSetCheck(checked); }
+  void OnKeys(Hwnd, std::string_view keys) override { target_->OnKeys(keys); }
+  int ListCount(Hwnd) override { return target_->ListCount(); }
+  std::string ListText(Hwnd, int index) override { return target_->ListText(index); }
+  void ListSetCurSel(Hwnd, int index) override { target_->ListSetCurSel(index); }
+
+ private:
+  std::shared_ptr<ClientWindow> target_;
+};
+
+}  // namespace
+
+WindowId DesktopClientHost::Create(const NewWindow& spec, std::shared_ptr<ClientWindow> events) {
+  WindowSpec w;
+  w.className = spec.className;
+  w.title = spec.title;
+  w.parent = spec.parent;
+  w.atFront = spec.atFront;
+  w.activate = spec.activate;
+  std::shared_ptr<WindowHandler> relay;
+  if (events) relay = std::make_shared<Relay>(std::move(events));
+  return desktop_.Create(w, std::move(relay));
+}
+
+void DesktopClientHost::After(double delay, std::function<void()> reaction) {
+  desktop_.After(delay > 0 ? delay : 0, std::move(reaction));
+}
+
+}  // namespace qv

@@ -1,0 +1,29 @@
+#pragma once
+// The client's host on the in-memory desktop: client windows are desktop
+// windows, the client's delayed reactions are events of the desktop's clock.
+
+#include "client/ClientHost.h"
+#include "desktop/Desktop.h"
+
+namespace qv {
+
+class DesktopClientHost : public ClientHost {
+ public:
+  explicit DesktopClientHost(Desktop& desktop) : desktop_(desktop) {}
+
+  WindowId Create(const NewWindow& spec, std::shared_ptr<ClientWindow> events) override;
+  void Destroy(WindowId window) override { desktop_.Destroy(window); }
+  bool Exists(WindowId window) override { return desktop_.Exists(window); }
+  std::string Text(WindowId window) override { return desktop_.TitleOf(window); }
+  void SetText(WindowId window, std::string_view text) override { desktop_.SetTitle(window, text); }
+  void ShowNormal(WindowId window) override { desktop_.ShowNormal(window); }
+  void ShowMinimized(WindowId window) override { desktop_.ShowMinimized(window); }
+  WindowId FrontChild(WindowId parent) override { return parent ? desktop_.FirstChild(parent) : 0; }
+  double Now() override { return desktop_.Now(); }
+  void After(double delay, std::function<void()> reaction) override;
+
+ private:
+  Desktop& desktop_;
+};
+
+}  // namespace qv
