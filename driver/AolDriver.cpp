@@ -40,6 +40,20 @@ std::string_view LastLine(std::string_view box) {
   return cr == std::string_view::npos ? box : box.substr(cr + 1);
 }
 
+// True if `pattern` has none of the characters that the pattern match treats
+// specially, so that it matches only itself.
+bool IsPlainPattern(std::string_view pattern) {
+  return pattern.find_first_of("*?#[") == std::string_view::npos;
+}
+
+// True if `text` begins with `upperPrefix` once upper-cased (Windows-1252).
+bool HasPrefixIgnoringCase(std::string_view text, std::string_view upperPrefix) {
+  if (text.size() < upperPrefix.size()) return false;
+  for (std::size_t i = 0; i < upperPrefix.size(); ++i)
+    if (UpperChar(text[i]) != upperPrefix[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 AolDriver::AolDriver(WindowSystem& windows, TimeLimits limits)
@@ -62,21 +76,29 @@ Hwnd AolDriver::FindChild(Hwnd parent, const std::function<bool(Hwnd)>& test) {
 }
 
 Hwnd AolDriver::ChildOfClass(Hwnd parent, std::string_view pattern) {
+  // The test is the pattern match of the first pattern-length characters of
+  // the NUL-filled class buffer, both upper-cased: a class name shorter than
+  // the pattern leaves NULs there and never passes. For a plain-text pattern
+  // (every pattern the system passes) that is a prefix test without case.
   const std::string wanted = Upper(pattern);
+  const bool plain = IsPlainPattern(wanted);
   return FindChild(parent, [&](Hwnd child) {
-    // The first pattern-length characters of the NUL-filled class buffer: a
-    // class name shorter than the pattern leaves NULs there and never passes.
-    std::string head = WindowClassName(child);
-    head.resize(std::max(head.size(), kClassBuffer), '\0');
-    head.resize(std::min(pattern.size(), kClassBuffer));
+    const std::string name = windows_.ClassName(child, kClassBuffer);
+    if (plain) return HasPrefixIgnoringCase(name, wanted);
+    std::string head = name;
+    head.resize(std::min(pattern.size(), kClassBuffer), '\0');
     return PatternMatch(Upper(head), wanted);
   });
 }
 
 Hwnd AolDriver::ChildOfTitle(Hwnd parent, std::string_view pattern) {
-  const std::string wanted = Upper(pattern) + "*";
-  return FindChild(parent,
-                   [&](Hwnd child) { return PatternMatch(Upper(WindowTitle(child)), wanted); });
+  const std::string wanted = Upper(pattern);
+  const bool plain = IsPlainPattern(wanted);
+  const std::string withStar = wanted + "*";
+  return FindChild(parent, [&](Hwnd child) {
+    const std::string title = WindowTitle(child);
+    return plain ? HasPrefixIgnoringCase(title, wanted) : PatternMatch(Upper(title), withStar);
+  });
 }
 
 Hwnd AolDriver::NextSibling(Hwnd window, int steps) {
