@@ -109,13 +109,15 @@ Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, 
   const std::string banner = announcer.StyleChatLine(phrases::kBanner);
   const MailResult forwarded = driver.ForwardOpenMail(entry.recipient, subject, banner);
   if (forwarded.outcome == MailOutcome::TimedOut) return Flow::EndTick;
+  // A refused forward is done with at once: a wait below that runs out must
+  // not make a later tick forward it again. It is reported in place of the
+  // "sent" line, once the chat room is back in front (the client's error
+  // window stands in front of the room until the operator closes it).
   const bool refused = forwarded.outcome == MailOutcome::Refused;
-  if (refused) {
-    // Reported, and done with: a wait below that runs out must not make a
-    // later tick forward the refused mail again.
-    announcer.Announce(MailboxFullLine(RefusedName(forwarded.errorText)));
-    RemoveServedEntry(state.List2, served);
-  }
+  const std::string reply =
+      refused ? MailboxFullLine(RefusedName(forwarded.errorText))
+              : std::string(phrases::kReplyPrefix) + entry.recipient + " " + entry.value + phrases::kSentTail;
+  if (refused) RemoveServedEntry(state.List2, served);
 
   // Wait for the mailbox to come back in front (after a refusal, once the
   // operator has closed the error and forward windows).
@@ -125,16 +127,16 @@ Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, 
         return driver.ChildOfClass(mdi, kChildClass) == mailbox;
       },
       limit, interval);
-  if (!back || gone) return Flow::EndTick;
+  if (!back || gone) {
+    if (refused) announcer.Announce(reply);
+    return Flow::EndTick;
+  }
 
   driver.MouseClick(driver.NextSibling(driver.ChildOfClass(mailbox, kIconClass), kThirdIconSteps));
   driver.PressHome(tree);
   if (!refused) RemoveServedEntry(state.List2, served);
   driver.Minimize(FindMailboxWindow(driver, layout, screenName));
-  if (!refused) {
-    announcer.Announce(std::string(phrases::kReplyPrefix) + entry.recipient + " " + entry.value +
-                       phrases::kSentTail);
-  }
+  announcer.Announce(reply);
   return Flow::Continue;
 }
 

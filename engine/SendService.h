@@ -34,8 +34,10 @@ Hwnd FindMailTree(Driver& driver, Hwnd mailbox, MailboxLayout layout);
 // (no choice, or the operator closed it) or no mail tree, before anything is
 // clicked; the mail does not open, or the mailbox does not come back in front,
 // within the driver's window wait; the forward timed out.
-// A refused forward: the room hears "... <name> mailbox is full" (and no
-// "sent" line) and the entry is removed.
+// A refused forward: the entry is removed, and the room hears "... <name>
+// mailbox is full" in place of the "sent" line, once the operator has closed
+// the client's error and forward windows and the mailbox is put back (or when
+// the wait for that runs out).
 Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, MailboxLayout layout);
 
 }  // namespace qv

@@ -104,7 +104,8 @@ class FakeMailClient : public NullDriver {
   // --- What the test reads back ------------------------------------------------
 
   std::vector<RecordedMail> mails;
-  std::vector<std::string> log;  // "show", "select 11", "open", "third", "home", "minimize"
+  // "show", "select 11", "open", "third", "home", "minimize", "say"
+  std::vector<std::string> log;
   Hwnd chatRoom = 0, mailbox = 0, tree = 0, openIcon = 0, thirdIcon = 0;
   Hwnd errorWindow = 0, forwardWindow = 0;
 
@@ -160,6 +161,10 @@ class FakeMailClient : public NullDriver {
     if (window != tree || !Exists(window)) return;
     selected_ = 0;
     log.push_back("home");
+  }
+  void SayInChat(std::string_view text) override {
+    log.push_back("say");
+    NullDriver::SayInChat(text);
   }
   Hwnd LocateChatRoom() override { return Top() == chatRoom ? chatRoom : 0; }
   std::string SignedOnName() override { return "Zed"; }

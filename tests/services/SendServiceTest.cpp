@@ -73,7 +73,7 @@ TEST_F(SendServiceTest, ForwardsTheMailAskedForAndPutsTheMailboxBack) {
     EXPECT_EQ(mail.text, Styled(phrases::kBanner));
     EXPECT_EQ(fresh.log, (std::vector<std::string>{"show", "select " + std::to_string(c.selected),
                                                     "open", "open", "open", "third", "home",
-                                                    "minimize"}));
+                                                    "minimize", "say"}));
     EXPECT_EQ(s.List2.Entries(), std::vector<std::string>{"(Bob),    Send 1"});
     EXPECT_EQ(fresh.said, std::vector<std::string>{Reply(c.sentLine)});
     EXPECT_EQ(fresh.Top(), fresh.chatRoom);  // the mailbox went to the back
@@ -113,7 +113,7 @@ TEST_F(SendServiceTest, MissingMailboxEndsTheTickBeforeAnyClick) {
     EXPECT_EQ(ServeSendRequest(s, fresh, a, c.choice), Flow::EndTick);
     EXPECT_TRUE(fresh.mails.empty());
     EXPECT_TRUE(fresh.said.empty());
-    EXPECT_TRUE(fresh.log.empty() || fresh.log == std::vector<std::string>{"show"});
+    EXPECT_TRUE(fresh.log.empty());
     EXPECT_EQ(s.List2.Head(), "(Ann Lee),    Send 12");
   }
 }
@@ -177,8 +177,9 @@ TEST_F(SendServiceTest, RefusedForwardIsReportedAsFullAndNotAsSent) {
   EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::Continue);
   EXPECT_EQ(client.said, std::vector<std::string>{Reply("annlee99 mailbox is full")});
   EXPECT_EQ(state.List2.Entries(), std::vector<std::string>{"(Bob),    Send 1"});
-  EXPECT_EQ(client.log.back(), "minimize");
-  EXPECT_NE(std::find(client.log.begin(), client.log.end(), "third"), client.log.end());
+  // Said once the mailbox was put back and the room is in front again.
+  const std::vector<std::string> tail(client.log.end() - 4, client.log.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"third", "home", "minimize", "say"}));
 }
 
 TEST_F(SendServiceTest, RefusedForwardLeftOpenEndsTheTickWithoutServingItAgain) {
