@@ -1,0 +1,217 @@
+#include "engine/Intake.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/Text.h"
+
+namespace qv {
+namespace {
+
+constexpr char kLineBreak = '\r';
+constexpr std::string_view kSendEntryMiddle = "),    Send ";
+constexpr std::string_view kFindEntryMiddle = "),    Find ";
+// "/" + trigger word + " send " or " find ": the value follows.
+constexpr std::size_t kCommandOverhead = 7;
+// The chat anchor reaches back over this many lines of the transcript's tail.
+constexpr int kAnchorLines = 5;
+
+// Position of the first occurrence of `needle` in `hay` (0 for an empty
+// needle), or npos. Knuth-Morris-Pratt, so one look at each character of the
+// transcript whatever the anchor holds.
+std::size_t FindFirst(std::string_view hay, std::string_view needle) {
+  if (needle.empty()) return 0;
+  if (needle.size() > hay.size()) return std::string_view::npos;
+  std::vector<std::size_t> border(needle.size(), 0);
+  for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
+    while (k > 0 && needle[i] != needle[k]) k = border[k - 1];
+    if (needle[i] == needle[k]) ++k;
+    border[i] = k;
+  }
+  for (std::size_t i = 0, k = 0; i < hay.size(); ++i) {
+    while (k > 0 && hay[i] != needle[k]) k = border[k - 1];
+    if (hay[i] == needle[k]) ++k;
+    if (k == needle.size()) return i + 1 - needle.size();
+  }
+  return std::string_view::npos;
+}
+
+// The last `count` characters of `text`, or the empty text when `count` runs
+// past its start (a Mid beyond the end).
+std::string_view Tail(std::string_view text, std::size_t count) {
+  return count <= text.size() ? text.substr(text.size() - count) : std::string_view();
+}
+
+std::string_view AfterFirst(std::string_view text, std::size_t count) {
+  return count <= text.size() ? text.substr(count) : std::string_view();
+}
+
+// The four command patterns of one trigger word, upper-cased. The trigger word
+// goes in as it is: wildcard characters in it act as wildcards.
+struct CommandPatterns {
+  explicit CommandPatterns(std::string_view trigger)
+      : send(Upper("/" + std::string(trigger) + " send *")),
+        list(Upper("/" + std::string(trigger) + " send list")),
+        find(Upper("/" + std::string(trigger) + " find *")),
+        status(Upper("/" + std::string(trigger) + " send status")) {}
+  std::string send, list, find, status;
+};
+
+enum class Command { None, Send, List, Find, Status };
+
+// The tests in their fixed order on the upper-cased message; the first that
+// passes decides.
+Command Recognise(std::string_view upperMessage, const CommandPatterns& p) {
+  const bool list = PatternMatch(upperMessage, p.list);
+  const bool status = PatternMatch(upperMessage, p.status);
+  if (!list && !status && PatternMatch(upperMessage, p.send)) return Command::Send;
+  if (list) return Command::List;
+  if (PatternMatch(upperMessage, p.find)) return Command::Find;
+  if (status) return Command::Status;
+  return Command::None;
+}
+
+// The message of a chat line: everything after the line's first ":" and the
+// two separator characters that follow it. A line without a colon loses its
+// first two characters. A line too short for that has no message.
+std::string_view MessageOf(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  const std::size_t c = colon == std::string_view::npos ? 0 : colon + 1;  // from 1, 0 if none
+  if (line.size() < c + 2) return {};
+  return Tail(line, line.size() - (c + 2));
+}
+
+// The speaker of a chat line: everything between its first character (the
+// leading line break) and its first ":". None without a colon, with the colon
+// first, or with nothing before it: a command needs someone to answer.
+std::optional<std::string_view> ScreenNameOf(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon < 2) return std::nullopt;
+  return line.substr(1, colon - 1);
+}
+
+// The ban text holds a blank, the name and a comma in a row; letter case counts.
+bool Banned(const ServerState& state, std::string_view name) {
+  return PatternMatch(state.Text10, "* " + std::string(name) + ",*");
+}
+
+// One to four digits and nothing else, from 1 to the mail list's count.
+bool UsableMailNumber(const ServerState& state, std::string_view value) {
+  if (!PatternMatch(value, "#") && !PatternMatch(value, "##") && !PatternMatch(value, "###") &&
+      !PatternMatch(value, "####"))
+    return false;
+  std::size_t number = 0;
+  for (char digit : value) number = number * 10 + static_cast<std::size_t>(digit - '0');
+  return number >= 1 && number <= state.List1.Count();
+}
+
+std::string Entry(std::string_view name, std::string_view middle, std::string_view value) {
+  std::string entry = "(";
+  entry += name;
+  entry += middle;
+  entry += value;
+  return entry;
+}
+
+void TakeCommand(ServerState& state, Command command, std::string_view line,
+                 std::string_view message, std::size_t triggerLength) {
+  if (command == Command::None) return;
+  const std::optional<std::string_view> name = ScreenNameOf(line);
+  if (!name) return;
+  const std::string_view value = AfterFirst(message, triggerLength + kCommandOverhead);
+  switch (command) {
+    case Command::Send:
+      if (Banned(state, *name) || !UsableMailNumber(state, value)) return;
+      AddIfAbsent(state.List2, Entry(*name, kSendEntryMiddle, value));
+      return;
+    case Command::List:
+      if (Banned(state, *name)) return;
+      AddIfAbsent(state.List4, *name);
+      return;
+    case Command::Find:
+      if (Banned(state, *name)) return;
+      AddIfAbsent(state.List7, Entry(*name, kFindEntryMiddle, value));
+      return;
+    case Command::Status:
+      AddIfAbsent(state.List8, *name);
+      return;
+    case Command::None:
+      return;
+  }
+}
+
+// Where the next line after `from` begins: the line break that opens it.
+std::size_t NextLineStart(std::string_view text, std::size_t from) {
+  return from < text.size() ? text.find(kLineBreak, from) : std::string_view::npos;
+}
+
+// The tail that becomes the chat anchor: from the line break that begins the
+// fifth-last line to the end; with fewer line breaks from the first one; with
+// none the whole transcript. Only the tail is looked at.
+std::string_view AnchorOf(std::string_view transcript) {
+  std::size_t start = std::string_view::npos;
+  std::size_t end = transcript.size();
+  for (int found = 0; found < kAnchorLines && end > 0; ++found) {
+    const std::size_t lineBreak = transcript.rfind(kLineBreak, end - 1);
+    if (lineBreak == std::string_view::npos) break;
+    start = lineBreak;
+    end = lineBreak;
+  }
+  return start == std::string_view::npos ? transcript : transcript.substr(start);
+}
+
+}  // namespace
+
+Flow TakeChatCommands(ServerState& state, Driver& driver) {
+  const std::string transcript = driver.ReadTranscript();
+  const std::string_view whole = transcript;
+
+  // The new text begins right after the first occurrence of the anchor. An
+  // anchor that is not there counts as found at 0, so the new text then
+  // begins at the anchor's length (the placeholder at start skips the first
+  // four characters); a transcript shorter than that has nothing to cut.
+  const std::string_view anchor = state.Text6;
+  const std::size_t found = FindFirst(whole, anchor);
+  // (An empty anchor is always found, at 0.)
+  const std::size_t cut =
+      found == std::string_view::npos ? anchor.size() - 1 : found + anchor.size();
+  if (cut > whole.size()) return Flow::EndTick;
+  const std::string_view fresh = whole.substr(cut);
+
+  // Lines: each begins with its line break and runs to the next one. Text
+  // before the first line break is the tail of a line taken before. New text
+  // without any line break is one line from its first character; one
+  // character or none holds no line.
+  std::size_t lineStart = fresh.size() < 2 ? std::string_view::npos : fresh.find(kLineBreak);
+  if (fresh.size() >= 2 && lineStart == std::string_view::npos) lineStart = 0;
+
+  for (;;) {
+    driver.ProcessPendingEvents();
+    if (lineStart == std::string_view::npos) break;
+    std::size_t lineEnd = fresh.find(kLineBreak, lineStart + 1);
+    if (lineEnd == std::string_view::npos) lineEnd = fresh.size();
+    const std::string_view line = fresh.substr(lineStart, lineEnd - lineStart);
+    lineStart = NextLineStart(fresh, lineEnd);
+
+    // A line too short to hold a message is a line without a command.
+    const std::string_view message = MessageOf(line);
+    state.Text2 = std::string(line);
+    const std::string trigger = state.Text15;
+    const CommandPatterns patterns(trigger);
+    if (state.Command4 == kCaptionRequestsOff) break;
+    TakeCommand(state, Recognise(Upper(message), patterns), line, message, trigger.size());
+  }
+  return Flow::Continue;
+}
+
+Flow MoveChatAnchor(ServerState& state, Driver& driver) {
+  const std::string transcript = driver.ReadTranscript();
+  if (transcript.empty()) return Flow::Continue;
+  driver.ProcessPendingEvents();
+  state.Text6 = std::string(AnchorOf(transcript));
+  return Flow::Continue;
+}
+
+}  // namespace qv
