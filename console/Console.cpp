@@ -6,6 +6,7 @@
 #include "console/TimeText.h"
 #include "driver/MailListCapture.h"
 #include "driver/Text.h"
+#include "engine/NameLists.h"
 #include "styling/Phrases.h"
 
 namespace qv {
@@ -128,16 +129,8 @@ void Console::Ban() {
 }
 
 void Console::RebuildBanText() {
-  std::string text = " ";
-  const auto& names = state_.List5.Entries();
-  if (!names.empty()) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (i > 0) text += ", ";
-      text += names[i];
-    }
-    text += ',';
-  }
-  state_.Text10 = text;
+  // " " + names joined by ", " + ","; a single blank once the list is empty.
+  state_.Text10 = state_.List5.Empty() ? std::string(" ") : " " + NameList(state_.List5) + ",";
 }
 
 bool Console::Chat_KeyPress(unsigned char key) {
