@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Configures, builds and tests every preset:
+#   native       Linux build, all tests
+#   native-asan  Linux build with AddressSanitizer and UBSan, all tests
+#   win64        64-bit Windows build, tests under Wine on a virtual display
+#   win32        32-bit Windows build, compiled and linked only
+# Exits non-zero if any step fails; every stage runs even after a failure, and
+# a summary with ctest's result lines and timings comes at the end.
+#
+# Usage: scripts/test.sh [PRESET...]        (default: all four)
+# Environment:
+#   QV_BUILD_ROOT  folder for the build trees (default: <repo>/build)
+#   QV_JOBS        parallel compile and test jobs (default: 2)
+set -u
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=${QV_BUILD_ROOT:-$repo/build}
+jobs=${QV_JOBS:-2}
+presets=("$@")
+((${#presets[@]})) || presets=(native native-asan win64 win32)
+
+mkdir -p "$root"
+root=$(cd "$root" && pwd)
+summary=()
+failed=0
+started=$SECONDS
+
+note() { printf '\n=== %s\n' "$*"; }
+
+# run_ctest DIR LOG [wrapper...]: runs ctest, keeps its output in LOG.
+run_ctest() {
+  local dir=$1 log=$2
+  shift 2
+  "$@" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 2>&1 | tee "$log"
+  return "${PIPESTATUS[0]}"
+}
+
+for preset in "${presets[@]}"; do
+  dir=$root/$preset
+  t0=$SECONDS
+  status=ok
+  results=""
+  rm -f "$dir.ctest.log"
+  note "$preset: configure"
+  if ! cmake --preset "$preset" -B "$dir" >"$dir.configure.log" 2>&1; then
+    cat "$dir.configure.log"
+    status="configure failed"
+  fi
+  if [[ $status == ok ]]; then
+    note "$preset: build"
+    if ! cmake --build "$dir" -j "$jobs"; then
+      status="build failed"
+    fi
+  fi
+  if [[ $status == ok ]]; then
+    case $preset in
+      win32)
+        results="built only (32-bit programs cannot run here)"
+        ;;
+      win64)
+        note "$preset: tests under Wine"
+        run_ctest "$dir" "$dir.ctest.log" "$repo/scripts/wine-env.sh" "$dir" || status="tests failed"
+        ;;
+      *)
+        note "$preset: tests"
+        run_ctest "$dir" "$dir.ctest.log" || status="tests failed"
+        ;;
+    esac
+    if [[ -f $dir.ctest.log && $preset != win32 ]]; then
+      results=$(grep -E 'tests passed|No tests were found' "$dir.ctest.log" | tail -n1)
+      [[ -n $results ]] || results="(no ctest summary)"
+      rm -f "$dir.ctest.log"
+    fi
+  fi
+  [[ $status == ok ]] || failed=1
+  summary+=("$(printf '%-12s %-16s %4ds  %s' "$preset" "$status" $((SECONDS - t0)) "$results")")
+done
+
+note "summary ($((SECONDS - started))s in all)"
+printf '%s\n' "${summary[@]}"
+if ((failed)); then
+  echo "FAILED"
+  exit 1
+fi
+echo "ALL PASSED"
