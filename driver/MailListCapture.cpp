@@ -1,5 +1,7 @@
 #include "driver/MailListCapture.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -47,7 +49,7 @@ MailListCaptureResult CaptureMailList(Driver& driver, MailTreeLayout layout,
     result.message = kOpenYourMail;
     return result;
   }
-  const int count = driver.ListCount(tree);
+  const int count = std::min(driver.ListCount(tree), kMaxMailListEntries);
   if (count <= 0) {
     result.message = kNoMailToServe;
     return result;

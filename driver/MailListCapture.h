@@ -21,6 +21,11 @@ inline constexpr char kNoMailToServe[] = "You have no mail to serve";
 // Between the number and the title of a mail list entry: ".)" and five blanks.
 inline constexpr char kMailNumberSeparator[] = ".)     ";
 
+// The most mailbox entries one capture takes: a tree that reports an absurd
+// count must not make the capture run for hours or fill memory. A real
+// mailbox holds far fewer.
+inline constexpr int kMaxMailListEntries = 10000;
+
 // Where the mailbox keeps its tree: in the first tab page of its tab control
 // (New Mail), or directly in the window (Flashmail "Incoming/Saved Mail").
 enum class MailTreeLayout { NewMail, Flashmail };
@@ -46,10 +51,10 @@ struct MailListCaptureResult {
 // whole text.
 std::string MailListEntry(int number, const std::string& mailboxEntry);
 
-// Get List, steps 2 to 8: clears the list, finds the mail tree in the topmost
-// client child window by `layout`, adds one entry per tree entry in order and
-// minimizes the mailbox. With no tree: kOpenYourMail; with an empty tree:
-// kNoMailToServe; the list stays empty in both cases.
+// Get List: clears the list, finds the mail tree in the topmost client child
+// window by `layout`, adds one entry per tree entry in order (at most
+// kMaxMailListEntries) and minimizes the mailbox. With no tree: kOpenYourMail;
+// with an empty tree: kNoMailToServe; the list stays empty in both cases.
 MailListCaptureResult CaptureMailList(Driver& driver, MailTreeLayout layout,
                                       const MailListSink& sink);
 

@@ -164,3 +164,25 @@ TEST(MailListCaptureSink, EveryMemberMayBeLeftEmpty) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A tree that claims far more entries than any mailbox holds.
+struct Boundless : WindowHandler {
+  int ListCount(Hwnd) override { return 2147483647; }
+  std::string ListText(Hwnd, int i) override { return "d\ts\t#" + std::to_string(i); }
+};
+
+TEST_F(Capture, AnAbsurdEntryCountIsCapped) {
+  desk.spinLimit = 1 << 30;  // the scan pumps for every character, and no time passes
+  mailbox = AddChild("Incoming/Saved Mail");
+  Add(mailbox, "_AOL_Tree", "", std::make_shared<Boundless>());
+  const MailListCaptureResult r = Run(MailTreeLayout::Flashmail);
+  EXPECT_TRUE(r.captured);
+  EXPECT_EQ(List1.Count(), static_cast<std::size_t>(kMaxMailListEntries));
+  EXPECT_EQ(List1.Entries().back(), "10000.)     #9999");
+}
+
+}  // namespace
+}  // namespace qv::test
