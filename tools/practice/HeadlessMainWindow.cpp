@@ -40,8 +40,8 @@ void HeadlessMainWindow::Attach(GuardedTimer& timer1, GuardedTimer& timer2,
   onUnload_ = std::move(onUnload);
 }
 
-void HeadlessMainWindow::QueueAnswer(std::optional<std::string> text) {
-  answers_.push_back(std::move(text));
+void HeadlessMainWindow::SetNextAnswer(std::optional<std::string> text) {
+  nextAnswer_ = std::move(text);
 }
 
 void HeadlessMainWindow::QueueMenuChoice(MenuItem item) { menuChoices_.push_back(item); }
@@ -65,9 +65,9 @@ void HeadlessMainWindow::ShowMessage(std::string_view text) {
 }
 
 std::string HeadlessMainWindow::AskText(std::string_view, std::string_view, std::string_view) {
-  if (answers_.empty()) return {};  // the operator cancels
-  std::optional<std::string> answer = std::move(answers_.front());
-  answers_.pop_front();
+  if (!nextAnswer_) return {};  // no answer given: the operator cancels
+  const std::optional<std::string> answer = std::move(*nextAnswer_);
+  nextAnswer_.reset();
   return answer ? *answer : std::string();
 }
 

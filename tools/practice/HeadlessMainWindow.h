@@ -5,8 +5,9 @@
 // instant message) and the splash window of program start.
 //
 // The operator's answers to dialogs and menus are given ahead of time
-// (`answer`, `cancel`, `menu` of the scenario): a dialog takes the oldest
-// answer not yet used; with none left the operator cancels it.
+// (`answer`, `cancel`, `menu` of the scenario). An answer is for the next
+// input dialog that opens and replaces an earlier one not yet used; a dialog
+// with no answer given is cancelled. Menu choices are used in order.
 
 #include <deque>
 #include <functional>
@@ -42,7 +43,7 @@ class HeadlessMainWindow final : public MainWindowPort {
   void Attach(GuardedTimer& timer1, GuardedTimer& timer2, std::function<void()> onUnload);
 
   // --- The operator's answers, given ahead ---
-  void QueueAnswer(std::optional<std::string> text);  // nothing: Cancel
+  void SetNextAnswer(std::optional<std::string> text);  // nothing: Cancel
   void QueueMenuChoice(MenuItem item);
   // The click area now under the Start / requests area: the overlay when it lies there.
   bool RunningOverlayOnStart() const { return running_ == kImage4Position; }
@@ -95,7 +96,7 @@ class HeadlessMainWindow final : public MainWindowPort {
   std::function<void()> onUnload_;
   PixelPoint running_ = kImage2Design;
   PixelPoint requestsOff_ = kImage1Design;
-  std::deque<std::optional<std::string>> answers_;
+  std::optional<std::optional<std::string>> nextAnswer_;
   std::deque<MenuItem> menuChoices_;
   std::vector<ShownBox> boxes_;
   std::string banBox_, chatBox_;

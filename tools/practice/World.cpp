@@ -84,8 +84,8 @@ void World::Do(const Action& action) {
     case K::OpenFlashMail: client_->OpenMailbox(Mailbox::FlashMail); break;
     case K::FrontChat: client_->BringChatToFront(); break;
     case K::CloseError: client_->CloseErrorWindows(); break;
-    case K::Answer: window_.QueueAnswer(action.text); break;
-    case K::Cancel: window_.QueueAnswer(std::nullopt); break;
+    case K::Answer: window_.SetNextAnswer(action.text); break;
+    case K::Cancel: window_.SetNextAnswer(std::nullopt); break;
     case K::Click:
       if (action.area == ClickArea::splash) {
         if (!splash_.Dismissed()) start_.Form_Click();
