@@ -62,7 +62,10 @@ Flow ServeFindRequest(ServerState& state, Driver& driver, Announcer& announcer) 
   result += word;
   result += kLineBreak;
   result += kLineBreak;
-  const std::string pattern = "*" + Upper(word) + "*";
+  // Built piece by piece: "*" + Upper(word) trips a false -Wrestrict in g++ 12 -O3.
+  std::string pattern = "*";
+  pattern += Upper(word);
+  pattern += '*';
   const std::vector<std::string> mailList = state.List1.Entries();
   for (const std::string& mail : mailList) {
     if (PatternMatch(Upper(mail), pattern)) {

@@ -29,7 +29,9 @@ std::string UsageFindLine(std::string_view trigger) {
 }
 
 int PendingFor(const ServerState& state, std::string_view screenName) {
-  const std::string pattern = "*" + Upper(screenName) + "*";
+  std::string pattern = "*";
+  pattern += Upper(screenName);
+  pattern += '*';
   int count = 0;
   for (const ListBox* queue : {&state.List2, &state.List4, &state.List7}) {
     for (const std::string& entry : queue->Entries()) {

@@ -32,7 +32,7 @@ std::string_view ChannelPair(std::string_view tag, int index) {
 struct Channel {
   ChannelReading start;
   ChannelReading end;
-  std::string endPair;  // the end pair as it is written on the last character
+  std::array<char, 2> endPair{};  // the end pair as it is written on the last character
   double step = 0;
   double v = 0;
 };
@@ -51,16 +51,27 @@ ChannelReading ReadChannel(std::string_view pair, bool blue) {
   return {};
 }
 
-std::string WriteChannel(int value) {
-  if (value <= 0) return "00";
-  if (value < 10) return "10";
+namespace {
+
+using Pair = std::array<char, 2>;
+
+Pair ChannelChars(long value) {
+  if (value <= 0) return {'0', '0'};
+  if (value < 10) return {'1', '0'};
   if (value < 100) return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-  if (value <= 104) return "aa";
-  if (value <= 109) return "bb";
-  if (value <= 114) return "cc";
-  if (value <= 119) return "dd";
-  if (value <= 124) return "ee";
-  return "ff";
+  if (value <= 104) return {'a', 'a'};
+  if (value <= 109) return {'b', 'b'};
+  if (value <= 114) return {'c', 'c'};
+  if (value <= 119) return {'d', 'd'};
+  if (value <= 124) return {'e', 'e'};
+  return {'f', 'f'};
+}
+
+}  // namespace
+
+std::string WriteChannel(int value) {
+  const Pair pair = ChannelChars(value);
+  return {pair[0], pair[1]};
 }
 
 long RoundHalfEven(double value) {
@@ -86,11 +97,12 @@ void FadeText(std::string& out, std::string_view text, std::string_view startTag
     // A digit-pair end is written as it stands ("06" stays "06"); a letter-pair
     // end by its value; an unreadable end as "00".
     if (!ch.end.readable) {
-      ch.endPair = "00";
+      ch.endPair = {'0', '0'};
     } else if (ch.end.letterPair) {
-      ch.endPair = WriteChannel(ch.end.value);
+      ch.endPair = ChannelChars(ch.end.value);
     } else {
-      ch.endPair = std::string(ChannelPair(endTag, c));
+      const std::string_view pair = ChannelPair(endTag, c);
+      ch.endPair = {pair[0], pair[1]};
     }
     // One character has no steps: it shows the end colour.
     ch.step = n > 1 ? static_cast<double>(ch.end.value - ch.start.value) / static_cast<double>(n - 1)
@@ -98,14 +110,14 @@ void FadeText(std::string& out, std::string_view text, std::string_view startTag
     ch.v = ch.start.value - ch.step;
   }
 
-  std::string tag = "<font color=#";
-  const std::size_t channelsAt = tag.size();
-  tag.append("000000>");
+  // One tag, its channel characters rewritten for every character.
+  char tag[kColourTagLength + 1] = "<font color=#000000>";
+  constexpr std::size_t kChannelsAt = 13;
 
   out.reserve(out.size() + n * (kColourTagLength + 1));
   for (std::size_t k = 1; k <= n; ++k) {
     if (beforeEachChar) beforeEachChar();
-    std::array<std::string, 3> written;
+    std::array<Pair, 3> written;
     for (std::size_t c = 0; c < 3; ++c) {
       Channel& ch = channels[c];
       long v = RoundHalfEven(ch.v + ch.step);
@@ -114,11 +126,15 @@ void FadeText(std::string& out, std::string_view text, std::string_view startTag
       if (v < 0) v = 0;
       if (v > 0 && v < 10) v = 10;
       ch.v = static_cast<double>(v);
-      written[c] = (k == n) ? ch.endPair : WriteChannel(static_cast<int>(v > 999 ? 999 : v));
+      written[c] = (k == n) ? ch.endPair : ChannelChars(v);
     }
-    if (written[0] == "ff" && written[1] == "ff" && written[2] == "ff") written[2] = "fe";
-    for (std::size_t c = 0; c < 3; ++c) tag.replace(channelsAt + 2 * c, 2, written[c]);
-    out += tag;
+    const Pair ff{'f', 'f'};
+    if (written[0] == ff && written[1] == ff && written[2] == ff) written[2] = {'f', 'e'};
+    for (std::size_t c = 0; c < 3; ++c) {
+      tag[kChannelsAt + 2 * c] = written[c][0];
+      tag[kChannelsAt + 2 * c + 1] = written[c][1];
+    }
+    out.append(tag, kColourTagLength);
     out += text[k - 1];
   }
 }
