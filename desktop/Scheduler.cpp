@@ -1,5 +1,8 @@
 #include "desktop/Scheduler.h"
 
+#include <cmath>
+#include <limits>
+
 namespace qv {
 
 Scheduler::EventId Scheduler::Schedule(double at, std::function<void()> fn) {
@@ -33,7 +36,14 @@ void Scheduler::Advance(double deadline) {
   double target = deadline;
   double next = 0.0;
   if (NextTime(&next) && next < target) target = next;
-  if (target > now_) now_ = target;
+  if (target > now_) {
+    now_ = target;
+  } else if (queue_.empty() || queue_.begin()->first.first > now_) {
+    // Asked to wait for a moment already reached: a polling loop whose own
+    // arithmetic (start + s - start < s) says the time is not up yet. Time
+    // moves on by the smallest step, so such a loop always ends.
+    now_ = std::nextafter(now_, std::numeric_limits<double>::infinity());
+  }
 }
 
 bool Scheduler::NextTime(double* at) const {

@@ -33,6 +33,8 @@ class Scheduler {
   bool HasDue() const;
   // Moves the clock to the next event or `deadline`, whichever is earlier,
   // without running anything. Never moves it back; no move if an event is due.
+  // A deadline already reached moves the clock by the smallest step, so a
+  // polling loop whose rounding says "not yet" still ends.
   void Advance(double deadline);
   // Time of the earliest queued event; false if none is queued.
   bool NextTime(double* at) const;

@@ -70,13 +70,29 @@ TEST(Scheduler, ClockNeverGoesBackAndDoesNotMoveWhileSomethingIsDue) {
   s.Advance(4.0);
   EXPECT_EQ(s.Now(), 4.0);
   s.Advance(1.0);
-  EXPECT_EQ(s.Now(), 4.0);
+  EXPECT_GE(s.Now(), 4.0);
+  EXPECT_LT(s.Now(), 4.0 + 1e-9) << "a passed deadline moves the clock by the smallest step only";
+  const double before = s.Now();
   s.Schedule(2.0, [] {});  // already overdue
   s.Advance(9.0);
-  EXPECT_EQ(s.Now(), 4.0) << "a due event must run before time moves on";
+  s.Advance(1.0);
+  EXPECT_EQ(s.Now(), before) << "a due event must run before time moves on";
   s.RunDue();
   s.Advance(9.0);
   EXPECT_EQ(s.Now(), 9.0);
+}
+
+TEST(DesktopTime, WaitsWhoseRoundingSaysNotYetStillEnd) {
+  // 1.2 - 1.0 < 0.2 in doubles: the loop must not hang at the deadline.
+  for (double start : {1.0, 0.1, 3.3, 1e5 + 0.7}) {
+    for (double seconds : {0.02, 0.15, 0.2, 0.3, 0.5}) {
+      Desktop d;
+      d.RunUntil(start);
+      WaitOnPort(d, seconds);
+      EXPECT_GE(d.Now() - start, seconds);
+      EXPECT_LT(d.Now() - start, seconds + 1e-6);
+    }
+  }
 }
 
 TEST(DesktopTime, LongWaitReturnsHavingRunEverythingDueOnTime) {
