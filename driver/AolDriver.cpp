@@ -285,7 +285,6 @@ MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view s
   if (frame == 0) return result;  // no client: nothing to wait for
 
   const Hwnd toolbar = ChildOfClass(ChildOfClass(frame, "AOL Toolbar"), "_AOL_Toolbar");
-  const Hwnd staleError = ChildOfTitle(ClientMdiArea(), kErrorTitle);
   MouseClick(ChildOfClassPlus(toolbar, kIconClass, 1));
 
   Hwnd sendIcon = 0, recipientField = 0, subjectField = 0, textField = 0;
@@ -304,6 +303,11 @@ MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view s
   PutControlText(subjectField, subject);
   PutControlText(textField, text);
   Wait(limits_.beforeComposeSend);
+  // An error window or a client dialog that was open before the send is not
+  // the client's answer to it: taking it for one would report a refusal, or
+  // press OK and close the compose window before the mail went out.
+  const Hwnd staleError = ChildOfTitle(ClientMdiArea(), kErrorTitle);
+  const Hwnd staleModal = windows_.FindTopLevel(kModalClass, "", true);
   MouseClick(sendIcon);
 
   WaitForClient([&] {
@@ -316,7 +320,7 @@ MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view s
       result.outcome = MailOutcome::Sent;
       return true;
     }
-    if (modal != 0) {
+    if (modal != 0 && modal != staleModal) {
       SpaceClick(ChildOfTitle(modal, "OK"));
       ShutWindow(write);
       result.outcome = MailOutcome::Sent;

@@ -186,6 +186,20 @@ TEST_F(Mail, AnErrorWindowOpenBeforeTheSendIsNotTakenForARefusal) {
   EXPECT_TRUE(desk.Exists(stale));
 }
 
+TEST_F(Mail, AClientDialogOpenBeforeTheSendIsNotTakenForTheConfirmation) {
+  const Hwnd stale = desk.Create({"_AOL_Modal", "Mail Preferences", 0, true, true});
+  auto ok = std::make_shared<ScriptedHandler>();
+  int pressed = 0;
+  ok->keyDown = [&](Hwnd, int) { ++pressed; };
+  Add(stale, "_AOL_Icon", "OK", ok);
+  delay = 2.0;
+  const MailResult r = driver().ComposeMail("Ann", "S", "T");
+  EXPECT_EQ(r.outcome, MailOutcome::Sent);
+  EXPECT_EQ(mails.size(), 1u);  // the client sent it: nobody closed the window first
+  EXPECT_EQ(pressed, 0);
+  EXPECT_TRUE(desk.Exists(stale));
+}
+
 TEST_F(Mail, ComposeWithoutClientReturnsAtOnce) {
   desk.Destroy(frame);
   const MailResult r = driver().ComposeMail("Ann", "S", "T");
