@@ -269,3 +269,60 @@ TEST_F(WithClient, ASlowClientIsWaitedForAndATooSlowOneIsGivenUpOn) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A client that takes longer than the window limit to react: every operation
+// gives up after the limit, in virtual time, and leaves the client as it is.
+TEST_F(WithClient, EveryOperationGivesUpOnAClientSlowerThanTheLimit) {
+  config.delay = limits.windowWait + 5;
+  Start();
+  client->OpenMailbox(Mailbox::NewMail);
+  const Hwnd box = client->MailboxWindow(Mailbox::NewMail);
+  const Hwnd tree = driver->ChildOfClass(
+      driver->ChildOfClass(driver->ChildOfClass(box, "_AOL_TabControl"), "_AOL_TabPage"),
+      "_AOL_Tree");
+  driver->SelectListEntry(tree, 0);
+  driver->MouseClick(driver->ChildOfClass(box, "_AOL_Icon"));
+  desk.RunUntil(desk.Now() + config.delay + 1);
+  const Hwnd mail = driver->ChildOfClass(driver->ClientMdiArea(), "AOL Child");
+  ASSERT_EQ(driver->WindowTitle(mail), "Cats & dogs");
+
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    double minElapsed, maxElapsed;
+  };
+  const double w = limits.windowWait;
+  MailResult result;
+  const Case cases[] = {
+      {"forward", [&] { result = driver->ForwardOpenMail("x", "Cats & dogs", "t"); }, w,
+       w + limits.afterForwardClick + 0.05},
+      {"instant message", [&] { driver->SendInstantMessage("Ann", "hi"); }, w, w + 0.05},
+      {"mail preferences", [&] { driver->SetMailPreferences(); }, w, w + 0.05},
+      {"compose", [&] { result = driver->ComposeMail("Ann", "S", "T"); }, w, w + 0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    result = MailResult{MailOutcome::Sent, ""};
+    const double start = desk.Now();
+    const double real = RealSeconds(c.run);
+    EXPECT_GE(desk.Now() - start, c.minElapsed);
+    EXPECT_LE(desk.Now() - start, c.maxElapsed);
+    EXPECT_LT(real, 0.5);
+    if (std::string(c.what) == "instant message") {
+      EXPECT_EQ(desk.Foreground(), own);
+    }
+    if (std::string(c.what) == "forward" || std::string(c.what) == "compose") {
+      EXPECT_EQ(result.outcome, MailOutcome::TimedOut);
+    }
+  }
+  EXPECT_TRUE(desk.Exists(mail));  // the forward gave up: the mail stays open
+  EXPECT_TRUE(Record().mails.empty());
+  EXPECT_TRUE(Record().ims.empty());
+  EXPECT_TRUE(Record().prefs.empty());
+}
+
+}  // namespace
+}  // namespace qv::test
