@@ -130,7 +130,12 @@ void Console::Ban() {
 
 void Console::RebuildBanText() {
   // " " + names joined by ", " + ","; a single blank once the list is empty.
-  state_.Text10 = state_.List5.Empty() ? std::string(" ") : " " + NameList(state_.List5) + ",";
+  std::string text = " ";
+  if (!state_.List5.Empty()) {
+    text += NameList(state_.List5);
+    text += ',';
+  }
+  state_.Text10 = std::move(text);
 }
 
 bool Console::Chat_KeyPress(unsigned char key) {

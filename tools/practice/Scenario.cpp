@@ -74,6 +74,20 @@ constexpr std::pair<const char*, MenuItem> kItems[] = {
 constexpr std::pair<const char*, QueueList> kLists[] = {
     {"send", QueueList::send}, {"list", QueueList::list}, {"find", QueueList::find}, {"ban", QueueList::ban}};
 
+// `before` "word" `after`, for error messages.
+std::string Words(std::string_view before, std::string_view word, std::string_view after) {
+  std::string text(before);
+  if (!text.empty()) text += ' ';
+  text += '"';
+  text += word;
+  text += '"';
+  if (!after.empty()) {
+    text += ' ';
+    text += after;
+  }
+  return text;
+}
+
 class Parser {
  public:
   Parser(Scenario& scenario, std::string& error) : s_(scenario), error_(error) {}
@@ -106,7 +120,7 @@ class Parser {
       case DirectiveResult::Bad: return Fail(why);
       case DirectiveResult::NotClient: break;
     }
-    return Fail("unknown directive \"" + std::string(kw) + "\"");
+    return Fail(Words("unknown directive", kw, ""));
   }
 
   bool Finish() {
@@ -129,12 +143,12 @@ class Parser {
     return false;
   }
   bool Once(bool& seen, std::string_view kw) {
-    if (seen) return Fail("\"" + std::string(kw) + "\" is given twice");
+    if (seen) return Fail(Words("", kw, "is given twice"));
     seen = true;
     return true;
   }
   bool Bare(const Split& split) {
-    return !split.hasRest || Fail("\"" + std::string(split.keyword) + "\" takes nothing after it");
+    return !split.hasRest || Fail(Words("", split.keyword, "takes nothing after it"));
   }
 
   bool At(const Split& split) {
@@ -166,10 +180,10 @@ class Parser {
       action.kind = kw == "cancel" ? K::Cancel : K::CloseError;
     } else if (kw == "click") {
       action.kind = K::Click;
-      if (!Lookup(act.rest, kAreas, action.area)) return Fail("unknown click area \"" + std::string(act.rest) + "\"");
+      if (!Lookup(act.rest, kAreas, action.area)) return Fail(Words("unknown click area", act.rest, ""));
     } else if (kw == "menu") {
       action.kind = K::Menu;
-      if (!Lookup(act.rest, kItems, action.item)) return Fail("unknown menu item \"" + std::string(act.rest) + "\"");
+      if (!Lookup(act.rest, kItems, action.item)) return Fail(Words("unknown menu item", act.rest, ""));
     } else if (kw == "answer" || kw == "ban" || kw == "chat") {
       action.kind = kw == "answer" ? K::Answer : kw == "ban" ? K::Ban : K::Chat;
       action.text = std::string(act.rest);
@@ -179,7 +193,7 @@ class Parser {
       if (!Lookup(which.keyword, kLists, action.list) || !ParseIndex(which.rest, action.index))
         return Fail("remove needs LIST INDEX: send, list, find or ban, and an index from 0");
     } else {
-      return Fail("unknown action \"" + std::string(kw) + "\"");
+      return Fail(Words("unknown action", kw, ""));
     }
     s_.actions.push_back(std::move(action));
     return true;
