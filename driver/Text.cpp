@@ -140,33 +140,65 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+namespace {
+
 // Every element but `*` takes exactly one character, so the match walks text
 // and pattern together and, on a mismatch, goes back only to the latest `*`,
 // letting it take one character more. A later `*` makes earlier ones final:
 // whatever they could take is covered by the later one. So each `*` retries at
 // most len(text) times over the elements after it: O(len(text) x len(pattern)).
-bool PatternMatch(std::string_view text, std::string_view pattern) {
-  const std::vector<Element> elements = Compile(pattern);
+// `Elements` offers size(), IsStar(i) and Accepts(i, code).
+template <class Elements>
+bool WalkMatch(std::string_view text, const Elements& elements) {
+  const std::size_t count = elements.size();
   std::size_t t = 0;
   std::size_t e = 0;
-  std::size_t starElement = elements.size();  // none yet
+  std::size_t starElement = count;  // none yet
   std::size_t starText = 0;
   while (t < text.size()) {
-    if (e < elements.size() && elements[e].star) {
+    if (e < count && elements.IsStar(e)) {
       starElement = e++;
       starText = t;
-    } else if (e < elements.size() && elements[e].Accepts(static_cast<Byte>(text[t]))) {
+    } else if (e < count && elements.Accepts(e, static_cast<Byte>(text[t]))) {
       ++e;
       ++t;
-    } else if (starElement != elements.size()) {
+    } else if (starElement != count) {
       e = starElement + 1;
       t = ++starText;
     } else {
       return false;
     }
   }
-  while (e < elements.size() && elements[e].star) ++e;
-  return e == elements.size();
+  while (e < count && elements.IsStar(e)) ++e;
+  return e == count;
+}
+
+// A pattern without `[`: each character is one element, read in place.
+struct PlainElements {
+  std::string_view pattern;
+  std::size_t size() const { return pattern.size(); }
+  bool IsStar(std::size_t i) const { return pattern[i] == '*'; }
+  bool Accepts(std::size_t i, Byte c) const {
+    switch (pattern[i]) {
+      case '?': return true;
+      case '#': return c >= '0' && c <= '9';
+      default: return static_cast<Byte>(pattern[i]) == c;
+    }
+  }
+};
+
+struct CompiledElements {
+  std::vector<Element> elements;
+  std::size_t size() const { return elements.size(); }
+  bool IsStar(std::size_t i) const { return elements[i].star; }
+  bool Accepts(std::size_t i, Byte c) const { return elements[i].Accepts(c); }
+};
+
+}  // namespace
+
+bool PatternMatch(std::string_view text, std::string_view pattern) {
+  if (pattern.find('[') == std::string_view::npos) return WalkMatch(text, PlainElements{pattern});
+  return WalkMatch(text, CompiledElements{Compile(pattern)});
 }
 
 std::string_view TrimBlanks(std::string_view text) {

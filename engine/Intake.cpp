@@ -20,7 +20,8 @@ constexpr int kAnchorLines = 5;
 
 // Position of the first occurrence of `needle` in `hay` (0 for an empty
 // needle), or npos. Knuth-Morris-Pratt, so one look at each character of the
-// transcript whatever the anchor holds.
+// transcript whatever the anchor holds; between partial matches it jumps to the
+// next place where the needle's first character stands.
 std::size_t FindFirst(std::string_view hay, std::string_view needle) {
   if (needle.empty()) return 0;
   if (needle.size() > hay.size()) return std::string_view::npos;
@@ -31,6 +32,10 @@ std::size_t FindFirst(std::string_view hay, std::string_view needle) {
     border[i] = k;
   }
   for (std::size_t i = 0, k = 0; i < hay.size(); ++i) {
+    if (k == 0) {
+      i = hay.find(needle[0], i);
+      if (i == std::string_view::npos) return i;
+    }
     while (k > 0 && hay[i] != needle[k]) k = border[k - 1];
     if (hay[i] == needle[k]) ++k;
     if (k == needle.size()) return i + 1 - needle.size();
@@ -51,12 +56,24 @@ std::string_view AfterFirst(std::string_view text, std::size_t count) {
 // The four command patterns of one trigger word, upper-cased. The trigger word
 // goes in as it is: wildcard characters in it act as wildcards.
 struct CommandPatterns {
-  explicit CommandPatterns(std::string_view trigger)
-      : send(Upper("/" + std::string(trigger) + " send *")),
-        list(Upper("/" + std::string(trigger) + " send list")),
-        find(Upper("/" + std::string(trigger) + " find *")),
-        status(Upper("/" + std::string(trigger) + " send status")) {}
+  explicit CommandPatterns(std::string_view word)
+      : trigger(word),
+        send(Pattern(word, " send *")),
+        list(Pattern(word, " send list")),
+        find(Pattern(word, " find *")),
+        status(Pattern(word, " send status")) {}
+  std::string trigger;  // as typed, for the length of the command's head
   std::string send, list, find, status;
+
+ private:
+  static std::string Pattern(std::string_view trigger, std::string_view tail) {
+    std::string pattern;
+    pattern.reserve(1 + trigger.size() + tail.size());
+    pattern += '/';
+    pattern += trigger;
+    pattern += tail;
+    return Upper(pattern);
+  }
 };
 
 enum class Command { None, Send, List, Find, Status };
@@ -94,7 +111,10 @@ std::optional<std::string_view> ScreenNameOf(std::string_view line) {
 
 // The ban text holds a blank, the name and a comma in a row; letter case counts.
 bool Banned(const ServerState& state, std::string_view name) {
-  return PatternMatch(state.Text10, "* " + std::string(name) + ",*");
+  std::string pattern = "* ";
+  pattern += name;
+  pattern += ",*";
+  return PatternMatch(state.Text10, pattern);
 }
 
 // One to four digits and nothing else, from 1 to the mail list's count.
@@ -187,6 +207,7 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   std::size_t lineStart = fresh.size() < 2 ? std::string_view::npos : fresh.find(kLineBreak);
   if (fresh.size() >= 2 && lineStart == std::string_view::npos) lineStart = 0;
 
+  std::optional<CommandPatterns> patterns;
   for (;;) {
     driver.ProcessPendingEvents();
     if (lineStart == std::string_view::npos) break;
@@ -198,10 +219,12 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
     // A line too short to hold a message is a line without a command.
     const std::string_view message = MessageOf(line);
     state.Text2 = std::string(line);
-    const std::string trigger = state.Text15;
-    const CommandPatterns patterns(trigger);
+    // The trigger word as it stands now; the patterns are built again when it
+    // has changed since the previous line.
+    if (!patterns || patterns->trigger != state.Text15) patterns.emplace(state.Text15);
     if (state.Command4 == kCaptionRequestsOff) break;
-    TakeCommand(state, Recognise(Upper(message), patterns), line, message, trigger.size());
+    TakeCommand(state, Recognise(Upper(message), *patterns), line, message,
+                patterns->trigger.size());
   }
   return Flow::Continue;
 }

@@ -110,9 +110,11 @@ class FakeDriver : public Driver {
   }
   void ProcessPendingEvents() override {
     ++pumps;
-    std::deque<std::function<void()>> due;
-    due.swap(pending);
-    for (auto& event : due) event();
+    if (!pending.empty()) {
+      std::deque<std::function<void()>> due;
+      due.swap(pending);
+      for (auto& event : due) event();
+    }
     if (onPump) onPump();
   }
   bool WaitUntil(const std::function<bool()>& condition, double limit, double interval) override {

@@ -48,19 +48,19 @@ TEST(LetterCase, FollowsCodePage1252) {
       {'a', 'A', 'a'},   {'z', 'Z', 'z'},   {'A', 'A', 'a'},   {'Z', 'Z', 'z'},
       {'@', '@', '@'},   {'[', '[', '['},   {'`', '`', '`'},   {'{', '{', '{'},
       {'1', '1', '1'},   {' ', ' ', ' '},   {13, 13, 13},
-      {0xE0, 0xC0, 0xE0},  // à À
+      {0xE0, 0xC0, 0xE0},  // ÃÂ  ÃÂ
       {0xC0, 0xC0, 0xE0},
-      {0xFE, 0xDE, 0xFE},  // þ Þ
+      {0xFE, 0xDE, 0xFE},  // ÃÂ¾ ÃÂ
       {0xDE, 0xDE, 0xFE},
-      {0xE9, 0xC9, 0xE9},  // é É
-      {0xF7, 0xF7, 0xF7},  // ÷ is no letter
-      {0xD7, 0xD7, 0xD7},  // × is no letter
-      {0xDF, 0xDF, 0xDF},  // ß has no upper case
-      {0xB5, 0xB5, 0xB5},  // µ has no upper case
-      {0x9A, 0x8A, 0x9A},  {0x8A, 0x8A, 0x9A},  // š Š
-      {0x9C, 0x8C, 0x9C},  {0x8C, 0x8C, 0x9C},  // œ Œ
-      {0x9E, 0x8E, 0x9E},  {0x8E, 0x8E, 0x9E},  // ž Ž
-      {0xFF, 0x9F, 0xFF},  {0x9F, 0x9F, 0xFF},  // ÿ Ÿ
+      {0xE9, 0xC9, 0xE9},  // ÃÂ© ÃÂ
+      {0xF7, 0xF7, 0xF7},  // ÃÂ· is no letter
+      {0xD7, 0xD7, 0xD7},  // ÃÂ is no letter
+      {0xDF, 0xDF, 0xDF},  // ÃÂ has no upper case
+      {0xB5, 0xB5, 0xB5},  // ÃÂµ has no upper case
+      {0x9A, 0x8A, 0x9A},  {0x8A, 0x8A, 0x9A},  // ÃÂ¡ ÃÂ 
+      {0x9C, 0x8C, 0x9C},  {0x8C, 0x8C, 0x9C},  // ÃÂ ÃÂ
+      {0x9E, 0x8E, 0x9E},  {0x8E, 0x8E, 0x9E},  // ÃÂ¾ ÃÂ½
+      {0xFF, 0x9F, 0xFF},  {0x9F, 0x9F, 0xFF},  // ÃÂ¿ ÃÂ¸
       {0x80, 0x80, 0x80},  {0xAA, 0xAA, 0xAA},  {0xBA, 0xBA, 0xBA},
       {0xB8, 0xB8, 0xB8},  {0xA4, 0xA4, 0xA4},
   };
@@ -236,9 +236,9 @@ TEST(PatternMatch, MalformedListsAreLiteral) {
 }
 
 TEST(PatternMatch, AgreesWithAPlainRecursiveMatcherOnSmallInputs) {
-  // Every pattern over a b 1 * ? # up to 6 characters against every text over
+  // Random patterns over a b 1 * ? # up to 6 characters against texts over
   // a b 1 up to 5 characters: the walk that goes back to the latest * must
-  // give what trying every split gives.
+  // give what trying every split gives, with and without lists.
   struct Reference {
     static bool Match(std::string_view t, std::string_view p) {
       if (p.empty()) return t.empty();
@@ -258,8 +258,12 @@ TEST(PatternMatch, AgreesWithAPlainRecursiveMatcherOnSmallInputs) {
     const int tlen = static_cast<int>(random() % 6);
     for (int i = 0; i < plen; ++i) pattern.push_back(patternChars[random() % patternChars.size()]);
     for (int i = 0; i < tlen; ++i) text.push_back(textChars[random() % textChars.size()]);
-    ASSERT_EQ(PatternMatch(text, pattern), Reference::Match(text, pattern))
-        << "text \"" << text << "\" pattern \"" << pattern << "\"";
+    // The same pattern with its letters written as one-letter lists.
+    std::string listed;
+    for (char p : pattern) listed += (p == 'a' || p == 'b') ? std::string("[") + p + "]" : std::string(1, p);
+    const bool expected = Reference::Match(text, pattern);
+    ASSERT_EQ(PatternMatch(text, pattern), expected) << "text \"" << text << "\" pattern \"" << pattern << "\"";
+    ASSERT_EQ(PatternMatch(text, listed), expected) << "text \"" << text << "\" pattern \"" << listed << "\"";
   }
 }
 
@@ -269,6 +273,7 @@ TEST(PatternMatch, WorstCaseAnswersAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(PatternMatch(text, pattern));
   EXPECT_TRUE(PatternMatch(text + "b", pattern));
+  EXPECT_FALSE(PatternMatch(text, "*[a]*[a]*[a]*[a]*[a]*[a]*[a]*[a]*[a]*[a]*[a]*[a]*[a]*[a]*[b]"));
   EXPECT_FALSE(PatternMatch(text, std::string(5000, '*') + "b"));
   EXPECT_TRUE(PatternMatch(std::string(10000, '['), std::string(10000, '[')));
   EXPECT_FALSE(PatternMatch(std::string(10000, '['), std::string(9999, '[') + "*]"));
