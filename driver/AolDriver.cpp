@@ -352,7 +352,7 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
   });
   if (!haveMail) return result;
   const std::string mailTitle = WindowTitle(mailWindow);
-  const Hwnd forwardIcon = ChildOfClassPlus(mailWindow, kIconClass, kForwardIconSteps);
+  Hwnd forwardIcon = ChildOfClassPlus(mailWindow, kIconClass, kForwardIconSteps);
 
   // 2. Click Forward, at most once per afterForwardClick, until a new window
   //    is in front (or the mail window's title changed).
@@ -362,6 +362,8 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
     const std::string title = WindowTitle(top);
     newWindow = top;
     if (top != mailWindow) return true;
+    // A mail window still getting its icons has no forward icon yet.
+    if (forwardIcon == 0) forwardIcon = ChildOfClassPlus(mailWindow, kIconClass, kForwardIconSteps);
     MouseClick(forwardIcon);
     Wait(limits_.afterForwardClick);
     return title != mailTitle;

@@ -93,7 +93,7 @@ TEST_F(Chat, AStuckEntryBoxHoldsTheCallOnlyForTheFlushBound) {
               1e-6);
   EXPECT_LE(desk.Now(), 2.5);
   EXPECT_EQ(desk.TitleOf(box), "mine");  // the line is put in over the stuck text
-  EXPECT_LT(real, 0.5);
+  EXPECT_LT(real, kRealSecondsBound);
 }
 
 TEST_F(Chat, NoRoomInFrontMeansNothingIsSent) {

@@ -239,7 +239,7 @@ TEST_F(WithClient, WithoutAClientEveryOperationReturnsAtOnce) {
     EXPECT_EQ(CaptureMailList(d, MailTreeLayout::NewMail, List1, Text2).message, kOpenYourMail);
   });
   EXPECT_EQ(desk.Now(), 0.0);
-  EXPECT_LT(real, 0.2);
+  EXPECT_LT(real, kRealSecondsBound);
   d.SayInChat("x");
   EXPECT_NEAR(desk.Now(), limits.afterChatLine, 1e-9);
 }
@@ -261,7 +261,7 @@ TEST_F(WithClient, ASlowClientIsWaitedForAndATooSlowOneIsGivenUpOn) {
     const double real = RealSeconds([&] { r = driver->ComposeMail("Bob", "S", "T"); });
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_LT(desk.Now() - start, l.windowWait + 2 * c.delay + 3);
-    EXPECT_LT(real, 0.5);
+    EXPECT_LT(real, kRealSecondsBound);
     RecordProperty(c.outcome == MailOutcome::Sent ? "real_ms_slow" : "real_ms_too_slow",
                    static_cast<int>(real * 1000));
   }
@@ -310,7 +310,7 @@ TEST_F(WithClient, EveryOperationGivesUpOnAClientSlowerThanTheLimit) {
     const double real = RealSeconds(c.run);
     EXPECT_GE(desk.Now() - start, c.minElapsed);
     EXPECT_LE(desk.Now() - start, c.maxElapsed);
-    EXPECT_LT(real, 0.5);
+    EXPECT_LT(real, kRealSecondsBound);
     if (std::string(c.what) == "instant message") {
       EXPECT_EQ(desk.Foreground(), own);
     }

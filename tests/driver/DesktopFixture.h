@@ -109,6 +109,11 @@ struct DesktopFixture : ::testing::Test {
   Hwnd AddChild(const std::string& title) { return Add(mdi, "AOL Child", title, nullptr, true); }
 };
 
+// Real time a wait of tens of virtual seconds may take: it must not sleep in
+// real time, but a loaded machine and the sanitizers slow every look down.
+// Measured on an idle machine: about 10 ms without sanitizers, 0.3 s with.
+inline constexpr double kRealSecondsBound = 3.0;
+
 // Real time spent by a call, in seconds.
 template <class F>
 double RealSeconds(F&& f) {

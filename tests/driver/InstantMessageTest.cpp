@@ -126,7 +126,7 @@ TEST_F(Keys, InstantMessageGivesUpWhenItsWindowNeverComesOrNeverGoes) {
     const double real = RealSeconds([&] { driver().SendInstantMessage("$IM_ON", "Quorvane"); });
     const double expected = limits.windowWait + (c.opens ? delay : 0.0);
     EXPECT_NEAR(desk.Now() - start, expected, limits.pollInterval + 1e-6);
-    EXPECT_LT(real, 0.5);
+    EXPECT_LT(real, kRealSecondsBound);
     EXPECT_EQ(driver().ChildOfTitle(mdi, "Send Instant Message") != 0, c.imLeftOpen);
     EXPECT_EQ(desk.Foreground(), own);
   }
@@ -157,7 +157,7 @@ TEST_F(Keys, MailPreferencesGiveUpWhenTheDialogNeverComesOrNeverGoes) {
     const double real = RealSeconds([&] { driver().SetMailPreferences(); });
     const double expected = limits.windowWait + (c.opens ? delay : 0.0);
     EXPECT_NEAR(desk.Now() - start, expected, limits.pollInterval + 1e-6);
-    EXPECT_LT(real, 0.5);
+    EXPECT_LT(real, kRealSecondsBound);
     EXPECT_EQ(prefsConfirmed, c.confirmed);
     desk.Destroy(desk.FindTopLevel("_AOL_Modal", "Mail Preferences", false));
   }

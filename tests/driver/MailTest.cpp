@@ -158,7 +158,7 @@ TEST_F(Mail, ComposeGivesUpWhenAWindowNeverComesOrNeverGoes) {
     const double real = RealSeconds([&] { r = driver().ComposeMail("Ann", "S", "T"); });
     EXPECT_EQ(r.outcome, MailOutcome::TimedOut);
     EXPECT_NEAR(desk.Now() - start, c.elapsed, limits.pollInterval + 1e-6);
-    EXPECT_LT(real, 0.5);
+    EXPECT_LT(real, kRealSecondsBound);
     EXPECT_EQ(Exists("Write Mail"), c.writeLeftOpen);  // the client is left as it is
     EXPECT_TRUE(mails.empty());
     RecordProperty(c.opens ? "real_ms_never_goes" : "real_ms_never_comes",
@@ -240,6 +240,22 @@ TEST_F(Mail, ForwardGoesOnWhenANewWindowIsInFrontWhateverItsTitle) {
   EXPECT_EQ(forwardClicks, 1);
 }
 
+TEST_F(Mail, AMailWindowThatGetsItsIconsLateIsForwardedOnceTheyCome) {
+  const Hwnd mail = AddChild("Late icons");
+  Add(mail, "_AOL_Icon");
+  desk.Schedule(1.0, [&] {
+    AddMany(mail, "_AOL_Icon", 7);
+    Add(mail, "_AOL_Icon", "", Clicks([this] {
+      ++forwardClicks;
+      desk.After(delay, [this] { MakeForm("Fwd: Late icons", 14); });
+    }));
+  });
+  const MailResult r = driver().ForwardOpenMail("x", "Late icons", "t");
+  EXPECT_EQ(r.outcome, MailOutcome::Sent);
+  EXPECT_EQ(forwardClicks, 1);
+  EXPECT_FALSE(desk.Exists(mail));
+}
+
 TEST_F(Mail, ForwardWaitsForTheMailWindowWhileEventsRun) {
   // The mail window comes from an event: the first wait must let it run.
   desk.Schedule(3.0, [&] { MakeOpenMail("Late"); });
@@ -276,7 +292,7 @@ TEST_F(Mail, ForwardGivesUpWhenAWindowNeverComesOrNeverGoes) {
     EXPECT_EQ(r.outcome, MailOutcome::TimedOut);
     EXPECT_GE(desk.Now() - start, c.minElapsed);
     EXPECT_LE(desk.Now() - start, c.maxElapsed);
-    EXPECT_LT(real, 0.5);
+    EXPECT_LT(real, kRealSecondsBound);
     EXPECT_TRUE(desk.Exists(mail));  // left as it was
     // Forward is clicked at most once per pause, never in a tight loop.
     EXPECT_LE(forwardClicks, static_cast<int>(l.windowWait / l.afterForwardClick) + 1);

@@ -218,7 +218,7 @@ TEST_F(Waiting, ALongWaitTakesMillisecondsOfRealTime) {
   const double real =
       RealSeconds([&] { driver().WaitUntil([] { return false; }, 30.0, 0.02); });
   EXPECT_NEAR(desk.Now(), 30.0, 1e-9);
-  EXPECT_LT(real, 0.5);
+  EXPECT_LT(real, kRealSecondsBound);
   RecordProperty("real_ms", static_cast<int>(real * 1000));
 }
 
