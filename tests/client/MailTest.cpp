@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,48 @@ TEST_F(MailWorld, SendWithoutRecipientLeavesTheFormAsItIs) {
   Click(f.send);
   Wait(1.0);
   EXPECT_TRUE(desktop.Exists(f.window));
+  EXPECT_TRUE(client->Record().mails.empty());
+}
+
+TEST_F(MailWorld, WindowClosedBeforeItsReactionCameGetsNoReaction) {
+  // A click, then the window goes before the client reacts: nothing opens,
+  // nothing is recorded, nothing breaks.
+  struct Case {
+    const char* what;
+    std::function<Hwnd()> clickAndGiveWindow;
+  };
+  ClientConfig c = Config();
+  c.delay = 0.5;
+  Start(c);
+  client->OpenMailbox(Mailbox::NewMail);
+  const Hwnd mailbox = Topmost();
+  const Case cases[] = {
+      {"read", [&] {
+         Click(ChildOfClass(mailbox, "_AOL_Icon"));
+         return mailbox;
+       }},
+      {"forward", [&] {
+         client->OpenMailbox(Mailbox::NewMail);
+         Hwnd box = Topmost();
+         Hwnd mail = OpenMail(box, NewMailTree(box), 0);
+         Click(Step(ChildOfClass(mail, "_AOL_Icon"), 8));
+         return mail;
+       }},
+      {"send", [&] {
+         Form f = OpenCompose();
+         Fill(f, "Ann", "s", "t");
+         Click(f.send);
+         return f.window;
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const Hwnd window = k.clickAndGiveWindow();
+    const std::size_t childrenBefore = desktop.Children(Mdi()).size();
+    ws.Close(window);
+    Wait(1.0);
+    EXPECT_EQ(desktop.Children(Mdi()).size(), childrenBefore - 1) << Dump();
+  }
   EXPECT_TRUE(client->Record().mails.empty());
 }
 
