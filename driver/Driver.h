@@ -90,10 +90,14 @@ class Driver {
   // The room's whole transcript; the empty text without a room.
   virtual std::string ReadTranscript() = 0;
   // Sends `text` as one chat line; returns 0.15 s after sending. Without a
-  // room it only waits the 0.15 s.
+  // room it only waits the 0.15 s. A half-typed line in the entry box is sent
+  // first; a box the client does not empty within TimeLimits::chatFlushPasses
+  // Enters is overwritten with `text`.
   virtual void SayInChat(std::string_view text) = 0;
 
   // --- Mail ------------------------------------------------------------------------
+
+  // Without a client frame window both mail operations give TimedOut at once.
 
   // Writes and sends a new mail through the client's compose window.
   virtual MailResult ComposeMail(std::string_view recipient, std::string_view subject,
@@ -109,8 +113,11 @@ class Driver {
   // The signed-on screen name; the empty text when it cannot be found.
   virtual std::string SignedOnName() = 0;
   // One instant message; the system's own main window has the focus afterwards.
+  // Returns at once, touching nothing, without a client frame window or with
+  // an empty recipient or message.
   virtual void SendInstantMessage(std::string_view recipient, std::string_view message) = 0;
   // First check box of "Mail Preferences" cleared, second set, dialog confirmed.
+  // Returns at once without a client frame window.
   virtual void SetMailPreferences() = 0;
 };
 
