@@ -1,0 +1,228 @@
+// aolsim.exe: the replacement AOL client in real Win32 windows.
+//
+//   aolsim.exe SCENARIO [--out REPORT.json]
+//
+// Takes the scenario's client directives (signon, noclient, newmail,
+// flashmail, refuse, confirm, delay) and its client-side actions, in real
+// seconds after start: `say NAME: MESSAGE`, `open newmail`, `open flashmail`,
+// `front chat`, `closeerror`. The other directives and actions of a scenario
+// are the server's and are passed over. The run ends at `end SECONDS`, when a
+// person closes the client frame, or when its control window (class
+// "AolSimControl", hidden) gets WM_CLOSE. Then it writes the report parts
+// room, said, mails, ims and prefs as JSON (UTF-8) to REPORT.json, or to
+// standard output.
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/AolClient.h"
+#include "client/ClientConfig.h"
+#include "client/win32/Win32ClientHost.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Convert(const std::string& text, UINT from, UINT to) {
+  if (text.empty()) return {};
+  int wide = MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), w.data(), wide);
+  int bytes = WideCharToMultiByte(to, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(to, 0, w.data(), wide, out.data(), bytes, nullptr, nullptr);
+  return out;
+}
+
+std::string Utf8(const std::string& cp1252) { return Convert(cp1252, 1252, CP_UTF8); }
+
+struct Action {
+  double at = 0;
+  std::string what;  // the action's text, Windows-1252
+};
+
+struct Scenario {
+  qv::ClientConfig config;
+  std::vector<Action> actions;
+  double end = -1;  // < 0: until closed
+};
+
+bool ParseSeconds(const std::string& text, double* seconds) {
+  if (text.empty()) return false;
+  char* rest = nullptr;
+  double value = std::strtod(text.c_str(), &rest);
+  if (*rest != '\0' || !std::isfinite(value) || value < 0) return false;
+  *seconds = value;
+  return true;
+}
+
+// Reads the scenario; on a bad line gives false and the line's number and why.
+bool ReadScenario(const std::string& path, Scenario* scenario, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const std::string line = Convert(raw, CP_UTF8, 1252);
+    const auto first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line[first] == '#') continue;
+    auto fail = [&](const std::string& why) {
+      *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    };
+    std::string why;
+    switch (qv::ApplyClientDirective(line, scenario->config, &why)) {
+      case qv::DirectiveResult::Applied: continue;
+      case qv::DirectiveResult::Bad: return fail(why);
+      case qv::DirectiveResult::NotClient: break;
+    }
+    const auto blank = line.find(' ');
+    const std::string keyword = line.substr(0, blank);
+    const std::string text = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+    if (keyword == "setting" || keyword == "clock") continue;  // the server's
+    if (keyword == "end") {
+      if (!ParseSeconds(text, &scenario->end)) return fail("end: needs seconds");
+      continue;
+    }
+    if (keyword != "at") return fail("unknown directive " + keyword);
+    const auto gap = text.find(' ');
+    Action action;
+    if (gap == std::string::npos || !ParseSeconds(text.substr(0, gap), &action.at))
+      return fail("at: needs seconds and an action");
+    action.what = text.substr(gap + 1);
+    if (action.what.rfind("say ", 0) == 0) {
+      std::string name, message;
+      if (!qv::SplitSayAction(action.what.substr(4), &name, &message)) return fail("say: needs NAME: MESSAGE");
+    }
+    scenario->actions.push_back(std::move(action));
+  }
+  return true;
+}
+
+void Perform(qv::AolClient& client, const std::string& what) {
+  if (what.rfind("say ", 0) == 0) {
+    std::string name, message;
+    if (qv::SplitSayAction(what.substr(4), &name, &message)) client.MemberSays(name, message);
+  } else if (what == "open newmail") {
+    client.OpenMailbox(qv::Mailbox::NewMail);
+  } else if (what == "open flashmail") {
+    client.OpenMailbox(qv::Mailbox::FlashMail);
+  } else if (what == "front chat") {
+    client.BringChatToFront();
+  } else if (what == "closeerror") {
+    client.CloseErrorWindows();
+  }
+}
+
+double Seconds(double t) { return std::round(t * 1000.0) / 1000.0; }
+
+Json Report(const qv::ClientRecord& record) {
+  Json report = Json::object();
+  Json room = Json::array();
+  for (const auto& line : record.room)
+    room.push_back({{"t", Seconds(line.t)}, {"name", Utf8(line.name)}, {"text", Utf8(line.text)}});
+  report["room"] = std::move(room);
+  Json said = Json::array();
+  for (const auto& line : record.said) said.push_back({{"t", Seconds(line.t)}, {"text", Utf8(line.text)}});
+  report["said"] = std::move(said);
+  Json mails = Json::array();
+  for (const auto& mail : record.mails)
+    mails.push_back({{"t", Seconds(mail.t)},
+                     {"kind", qv::MailKindName(mail.kind)},
+                     {"to", Utf8(mail.to)},
+                     {"subject", Utf8(mail.subject)},
+                     {"text", Utf8(mail.text)},
+                     {"refused", mail.refused}});
+  report["mails"] = std::move(mails);
+  Json ims = Json::array();
+  for (const auto& im : record.ims) ims.push_back({{"t", Seconds(im.t)}, {"to", Utf8(im.to)}, {"text", Utf8(im.text)}});
+  report["ims"] = std::move(ims);
+  Json prefs = Json::array();
+  for (const auto& p : record.prefs) prefs.push_back({{"t", Seconds(p.t)}, {"first", p.first}, {"second", p.second}});
+  report["prefs"] = std::move(prefs);
+  return report;
+}
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string scenarioPath, outPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--out" && i + 1 < argc) {
+      outPath = argv[++i];
+    } else if (scenarioPath.empty() && arg.rfind("--", 0) != 0) {
+      scenarioPath = arg;
+    } else {
+      scenarioPath.clear();
+      break;
+    }
+  }
+  if (scenarioPath.empty()) {
+    std::fprintf(stderr, "usage: aolsim SCENARIO [--out REPORT.json]\n");
+    return 2;
+  }
+  Scenario scenario;
+  std::string error;
+  if (!ReadScenario(scenarioPath, &scenario, &error)) {
+    std::fprintf(stderr, "aolsim: %s: %s\n", scenarioPath.c_str(), error.c_str());
+    return 2;
+  }
+
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &ControlProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = "AolSimControl";
+  RegisterClassA(&wc);
+  HWND control = CreateWindowExA(0, "AolSimControl", "aolsim", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+
+  qv::Win32ClientHost host;
+  host.OnUserClose([](qv::WindowId) { PostQuitMessage(0); });
+  int code = 0;
+  qv::ClientRecord record;
+  {
+    qv::AolClient client(host, scenario.config);
+    for (const auto& action : scenario.actions) {
+      host.After(action.at - host.Now(), [&client, what = action.what] { Perform(client, what); });
+    }
+    if (scenario.end >= 0) host.After(scenario.end - host.Now(), [] { PostQuitMessage(0); });
+    code = host.Run();
+    record = client.Record();
+  }
+  DestroyWindow(control);
+
+  const std::string text = Report(record).dump(2) + "\n";
+  if (outPath.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  } else {
+    std::ofstream out(outPath, std::ios::binary);
+    out << text;
+    if (!out) {
+      std::fprintf(stderr, "aolsim: cannot write %s\n", outPath.c_str());
+      return 1;
+    }
+  }
+  return code;
+}

@@ -1,0 +1,121 @@
+#include "tests/e2e/AolSimSession.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace qv::e2e {
+
+namespace {
+
+// The Linux path of aolsim.exe as Wine sees it: drive Z: is the root.
+std::string AolSimPath() {
+  std::string path = QV_AOLSIM_PATH;
+  if (!path.empty() && path[0] == '/') {
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    path = "Z:" + path;
+  }
+  return path;
+}
+
+std::string NewFolder() {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  static_assert(sizeof(DWORD) == 4);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string folder = std::string(temp) + "qv-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(GetTickCount()) + "-" + std::to_string(attempt);
+    if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+  }
+  return {};
+}
+
+void Describe(HWND window, int depth, std::ostringstream& out) {
+  char cls[256] = {};
+  char title[256] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  GetWindowTextA(window, title, sizeof title);
+  out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << '"' << cls << "\" \"" << title << '"'
+      << (IsIconic(window) ? " (minimized)" : "") << '\n';
+  if (depth > 6) return;
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) Describe(c, depth + 1, out);
+}
+
+}  // namespace
+
+TimeLimits E2eLimits() {
+  TimeLimits limits;
+  limits.windowWait = 20.0;
+  return limits;
+}
+
+std::string DescribeWindows(WindowSystem&) {
+  std::ostringstream out;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    char cls[256] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    const std::string name = cls;
+    if (name.rfind("AOL", 0) == 0 || name.rfind("_AOL", 0) == 0 || name == "#32770") Describe(w, 0, out);
+  }
+  return out.str();
+}
+
+AolSimSession::AolSimSession(const std::string& scenario) {
+  folder_ = NewFolder();
+  if (folder_.empty()) {
+    failure_ = "no temporary folder";
+    return;
+  }
+  const std::string scenarioPath = folder_ + "\\scenario.txt";
+  report_ = folder_ + "\\report.json";
+  {
+    std::ofstream out(scenarioPath, std::ios::binary);
+    out << scenario;
+  }
+  std::string command = "\"" + AolSimPath() + "\" \"" + scenarioPath + "\" --out \"" + report_ + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process_)) {
+    failure_ = "cannot start " + command + " (error " + std::to_string(GetLastError()) + ")";
+    return;
+  }
+  started_ = true;
+}
+
+AolSimSession::~AolSimSession() {
+  if (started_) {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 1);
+      WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+  if (!folder_.empty()) {
+    DeleteFileA((folder_ + "\\scenario.txt").c_str());
+    DeleteFileA(report_.c_str());
+    RemoveDirectoryA(folder_.c_str());
+  }
+}
+
+HWND AolSimSession::ControlWindow() const {
+  for (HWND w = FindWindowExA(nullptr, nullptr, "AolSimControl", nullptr); w;
+       w = FindWindowExA(nullptr, w, "AolSimControl", nullptr)) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == process_.dwProcessId) return w;
+  }
+  return nullptr;
+}
+
+nlohmann::json AolSimSession::Finish(double limit) {
+  if (!started_) return nullptr;
+  if (HWND control = ControlWindow()) PostMessageA(control, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(limit * 1000)) != WAIT_OBJECT_0) return nullptr;
+  std::ifstream in(report_, std::ios::binary);
+  if (!in) return nullptr;
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+}  // namespace qv::e2e
