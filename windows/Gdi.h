@@ -1,0 +1,57 @@
+#pragma once
+// Small helpers for the system's own windows: owned GDI objects, fonts in
+// points, pictures from the program's resources, and a bitmap drawn into a
+// device context.
+
+#include <windows.h>
+
+#include <string>
+
+namespace qv::gdi {
+
+// A GDI object (font, bitmap, brush) deleted when it goes out of scope.
+template <typename Handle>
+class Owned {
+ public:
+  Owned() = default;
+  explicit Owned(Handle handle) : handle_(handle) {}
+  ~Owned() { Reset(); }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  Owned(Owned&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Owned& operator=(Owned&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle_ = other.handle_;
+      other.handle_ = nullptr;
+    }
+    return *this;
+  }
+  Handle get() const { return handle_; }
+  void Reset() {
+    if (handle_) DeleteObject(handle_);
+    handle_ = nullptr;
+  }
+
+ private:
+  Handle handle_ = nullptr;
+};
+
+using Font = Owned<HFONT>;
+using Bitmap = Owned<HBITMAP>;
+
+// A regular (weight 400) font of `points` at the screen's resolution.
+Font MakeFont(const char* face, double points);
+// A picture of the program's resources (BITMAP), as a DIB section.
+Bitmap LoadPicture(HINSTANCE instance, int id);
+// Draws `bitmap` with its top left corner at (x, y) of `dc`; `sourceX`,
+// `sourceY` pick the part of it that lands there.
+void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, int width, int height, int sourceX = 0,
+                int sourceY = 0);
+// The system's twips per screen pixel (15 at the standard resolution).
+int TwipsPerPixelX();
+int TwipsPerPixelY();
+// Places a window of `width` x `height` pixels in the middle of the screen.
+POINT CentredOnScreen(int width, int height);
+
+}  // namespace qv::gdi

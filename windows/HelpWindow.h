@@ -1,0 +1,52 @@
+#pragma once
+// The help window `quorvhlep`: the help picture, the read-only help text with
+// its vertical scroll bar, and the close area over the painted X. One window
+// at most: showing it while it is open brings the same window forward.
+
+#include <windows.h>
+
+#include <functional>
+
+#include "driver/Driver.h"
+#include "windows/Gdi.h"
+#include "windows/SkinPart.h"
+
+namespace qv {
+
+class HelpWindow {
+ public:
+  struct Parts {
+    HINSTANCE instance;
+    Driver& driver;                     // KeepOnTop when it loads
+    std::function<void()> playClick;    // the click sound of the close area
+    std::function<void()> onClosed;     // after the window is gone
+  };
+
+  static void Register(HINSTANCE instance);
+
+  explicit HelpWindow(Parts parts);
+  ~HelpWindow();
+  HelpWindow(const HelpWindow&) = delete;
+  HelpWindow& operator=(const HelpWindow&) = delete;
+
+  // Loads the window if needed (kept on top) and shows it, not modal.
+  void Show();
+  bool IsOpen() const { return hwnd_ != nullptr; }
+  HWND Handle() const { return hwnd_; }
+  HWND TextBox() const { return text_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  void Load();
+  void Label1_Click();
+
+  Parts parts_;
+  HWND hwnd_ = nullptr;
+  HWND text_ = nullptr;  // `Text1`
+  gdi::Bitmap picture_;
+  gdi::Font font_;
+  SkinPart label1_;      // the close area
+};
+
+}  // namespace qv

@@ -1,0 +1,120 @@
+#include "windows/SkinPart.h"
+
+#include <windowsx.h>
+
+#include <utility>
+
+#include "windows/Gdi.h"
+
+namespace qv {
+
+namespace {
+
+constexpr char kClass[] = "QuorvaneSkinPart";
+
+}  // namespace
+
+void SkinPart::Register(HINSTANCE instance) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &SkinPart::Proc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = kClass;
+  RegisterClassA(&wc);
+}
+
+void SkinPart::Create(HINSTANCE instance, HWND parent, int id, SkinPartSpec spec) {
+  spec_ = std::move(spec);
+  const RECT& r = spec_.place;
+  hwnd_ = CreateWindowExA(0, kClass, spec_.caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                          r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  if (hwnd_) SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void SkinPart::SetCaption(std::string caption) {
+  if (caption == spec_.caption) return;
+  spec_.caption = std::move(caption);
+  if (!hwnd_) return;
+  SetWindowTextA(hwnd_, spec_.caption.c_str());
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void SkinPart::MoveTo(int left, int top) {
+  const int width = spec_.place.right - spec_.place.left;
+  const int height = spec_.place.bottom - spec_.place.top;
+  spec_.place = {left, top, left + width, top + height};
+  if (hwnd_) SetWindowPos(hwnd_, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK SkinPart::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<SkinPart*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return self->OnMessage(msg, wParam, lParam);
+}
+
+LRESULT SkinPart::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = hwnd_;
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers the whole control
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (msg == WM_LBUTTONDOWN) {
+        pressed_ = true;
+        SetCapture(hwnd);
+      }
+      if (spec_.onMouseDown) spec_.onMouseDown();
+      return 0;
+    case WM_LBUTTONUP: {
+      const bool wasPressed = pressed_;
+      pressed_ = false;
+      if (GetCapture() == hwnd) ReleaseCapture();
+      if (!wasPressed || !spec_.onClick) return 0;
+      RECT client;
+      GetClientRect(hwnd, &client);
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      // A click completes where it began; the handler may close the window.
+      if (PtInRect(&client, at)) spec_.onClick();
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      pressed_ = false;
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+void SkinPart::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  if (spec_.picture) {
+    gdi::DrawBitmap(dc, spec_.picture, 0, 0, client.right, client.bottom);
+  } else {
+    // Transparent: the skin beneath, then the caption over it.
+    gdi::DrawBitmap(dc, spec_.backdrop, 0, 0, client.right, client.bottom, spec_.place.left,
+                    spec_.place.top);
+    if (!spec_.caption.empty()) {
+      HGDIOBJ old = spec_.font ? SelectObject(dc, spec_.font) : nullptr;
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, spec_.textColor);
+      DrawTextA(dc, spec_.caption.c_str(), static_cast<int>(spec_.caption.size()), &client,
+                DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+      if (old) SelectObject(dc, old);
+    }
+  }
+  EndPaint(hwnd_, &ps);
+}
+
+}  // namespace qv
