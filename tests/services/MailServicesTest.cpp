@@ -173,18 +173,18 @@ TEST_F(MailServicesTest, RefusedAndTimedOutMails) {
   struct Case {
     const char* name;
     bool find;
-    MailResult result;
+    MailOutcome outcome;
+    const char* refusedName;  // the name in the client's error text
     Flow flow;
     std::vector<std::string> said;
     std::size_t left;
   };
   const Case cases[] = {
-      {"find refused", true, {MailOutcome::Refused, ErrorTextFor("annlee99")}, Flow::Continue,
+      {"find refused", true, MailOutcome::Refused, "annlee99", Flow::Continue,
        {Reply("annlee99 mailbox is full")}, 1},
-      {"list refused", false, {MailOutcome::Refused, ErrorTextFor("Bob")}, Flow::Continue,
-       {Reply("Bob mailbox is full")}, 0},
-      {"find timed out", true, {MailOutcome::TimedOut, {}}, Flow::EndTick, {}, 2},
-      {"list timed out", false, {MailOutcome::TimedOut, {}}, Flow::EndTick, {}, 2},
+      {"list refused", false, MailOutcome::Refused, "Bob", Flow::Continue, {Reply("Bob mailbox is full")}, 0},
+      {"find timed out", true, MailOutcome::TimedOut, "", Flow::EndTick, {}, 2},
+      {"list timed out", false, MailOutcome::TimedOut, "", Flow::EndTick, {}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,7 +193,8 @@ TEST_F(MailServicesTest, RefusedAndTimedOutMails) {
     s.List7.Replace({"(Ann Lee),    Find pie", "(Bob),    Find car"});
     s.List4.Replace({"Ann Lee", "Bob"});
     Announcer a{fresh, s};
-    fresh.mailResults.push_back(c.result);
+    fresh.mailResults.push_back(
+        {c.outcome, c.outcome == MailOutcome::Refused ? ErrorTextFor(c.refusedName) : std::string()});
     const Flow flow = c.find ? ServeFindRequest(s, fresh, a) : ServeListRequests(s, fresh, a);
     EXPECT_EQ(flow, c.flow);
     EXPECT_EQ(fresh.said, c.said);
