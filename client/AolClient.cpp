@@ -96,15 +96,13 @@ WindowId AolClient::Plain(WindowId parent, const char* cls, std::string title) {
   return host_.Create(spec, nullptr);
 }
 
-WindowId AolClient::NewChild(std::string title, std::shared_ptr<Control> events) {
+WindowId AolClient::NewChild(std::string title) {
   NewWindow spec;
   spec.className = kChildClass;
   spec.title = std::move(title);
   spec.parent = mdi_;
   spec.atFront = true;
-  const WindowId id = host_.Create(spec, events);
-  if (events) events->Bind(id);
-  return id;
+  return host_.Create(spec, nullptr);
 }
 
 void AolClient::Later(std::function<void()> reaction) {

@@ -90,7 +90,8 @@ class AolClient {
   template <class T>
   std::shared_ptr<T> Bind(std::shared_ptr<T> control, WindowId parent, const char* cls, std::string title);
   WindowId Plain(WindowId parent, const char* cls, std::string title = {});
-  WindowId NewChild(std::string title, std::shared_ptr<aol::Control> events = nullptr);
+  // A client child window in front of the others in the MDI area.
+  WindowId NewChild(std::string title);
   // Runs `reaction` after the client's delay, unless the client is gone.
   void Later(std::function<void()> reaction);
   bool Alive(WindowId window);

@@ -115,13 +115,17 @@ WindowId Win32ClientHost::Create(const NewWindow& spec, std::shared_ptr<ClientWi
   Register(spec.className);
   const bool mdiChild = parent && ClassOf(parent) == kMdiClass;
   HWND front = mdiChild ? GetWindow(parent, GW_CHILD) : nullptr;
+  // A window that others find by its title gets it once its controls are
+  // made, at the next pump: a window found by title is complete.
+  const bool deferTitle = (!parent || mdiChild) && !spec.title.empty();
+  const char* title = deferTitle ? "" : spec.title.c_str();
   HWND hwnd = nullptr;
   if (!parent) {
     const bool frame = spec.className == "AOL Frame25";
     const DWORD style = frame ? WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN : WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const int w = frame ? 800 : 380, h = frame ? 700 : 240;
     const int x = frame ? 10 : 200, y = frame ? 10 : 180;
-    hwnd = CreateWindowExA(0, spec.className.c_str(), spec.title.c_str(), style, x, y, w, h, nullptr, nullptr,
+    hwnd = CreateWindowExA(0, spec.className.c_str(), title, style, x, y, w, h, nullptr, nullptr,
                            instance_, nullptr);
   } else if (spec.className == kMdiClass) {
     CLIENTCREATESTRUCT ccs{};
@@ -132,7 +136,7 @@ WindowId Win32ClientHost::Create(const NewWindow& spec, std::shared_ptr<ClientWi
                            r.right - r.left, r.bottom - r.top, parent, nullptr, instance_, &ccs);
     if (hwnd) windows_[parent].mdiClient = hwnd;
   } else if (mdiChild) {
-    hwnd = CreateWindowExA(WS_EX_MDICHILD, spec.className.c_str(), spec.title.c_str(),
+    hwnd = CreateWindowExA(WS_EX_MDICHILD, spec.className.c_str(), title,
                            WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                            CW_USEDEFAULT, 600, 500, parent, nullptr, instance_, nullptr);
   } else {
@@ -144,6 +148,16 @@ WindowId Win32ClientHost::Create(const NewWindow& spec, std::shared_ptr<ClientWi
   Record& record = windows_[hwnd];
   record.events = std::move(events);
   record.mdiChild = mdiChild;
+  if (deferTitle) {
+    record.pendingTitle = spec.title;
+    record.titlePending = true;
+    After(0, [this, hwnd] {
+      auto it = windows_.find(hwnd);
+      if (it == windows_.end() || !it->second.titlePending) return;
+      it->second.titlePending = false;
+      SetWindowTextA(hwnd, it->second.pendingTitle.c_str());
+    });
+  }
   SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   if (GetWindowLongPtrA(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&Win32ClientHost::Proc)) {
     // A window of the system's own class (the MDI area, a message box): seen
@@ -183,11 +197,16 @@ bool Win32ClientHost::Exists(WindowId window) {
   return window != 0 && windows_.count(hwnd) && IsWindow(hwnd);
 }
 
-std::string Win32ClientHost::Text(WindowId window) { return Exists(window) ? TextOf(ToHwnd(window)) : std::string(); }
+std::string Win32ClientHost::Text(WindowId window) {
+  if (!Exists(window)) return {};
+  const Record& record = windows_[ToHwnd(window)];
+  return record.titlePending ? record.pendingTitle : TextOf(ToHwnd(window));
+}
 
 void Win32ClientHost::SetText(WindowId window, std::string_view text) {
   if (!Exists(window)) return;
   std::string copy(text);
+  windows_[ToHwnd(window)].titlePending = false;
   SetWindowTextA(ToHwnd(window), copy.c_str());
   InvalidateRect(ToHwnd(window), nullptr, TRUE);
 }

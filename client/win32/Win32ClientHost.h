@@ -65,6 +65,9 @@ class Win32ClientHost final : public ClientHost {
     int rowY = 4;
     int iconX = 0;
     bool hadRich = false;
+    // The title a top-level or client child window gets at the next pump.
+    std::string pendingTitle;
+    bool titlePending = false;
   };
 
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
