@@ -1,0 +1,154 @@
+// quorvane-check.exe: looks at and pokes the program's windows from outside,
+// for the smoke test under Wine. Runs its commands in order, stops at the
+// first that fails (exit 1):
+//   wait CLASS SECONDS        a visible top-level window of CLASS appears; prints it
+//   gone CLASS SECONDS        no window of CLASS is left
+//   click CLASS X Y           a left click at client point X, Y, given to the
+//                             child window under it (or the window itself)
+//   close CLASS               WM_CLOSE to the window
+//   children CLASS            prints the child windows: class, place, caption
+//   expect CLASS W H          the window's outer size is W x H
+//   expectchild CLASS X Y W H CHILDCLASS   a child of that class lies at that place
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+HWND Find(const char* cls) { return FindWindowA(cls, nullptr); }
+
+std::string ClassOf(HWND hwnd) {
+  char buffer[256] = {};
+  GetClassNameA(hwnd, buffer, sizeof buffer);
+  return buffer;
+}
+
+std::string TextOf(HWND hwnd) {
+  char buffer[512] = {};
+  GetWindowTextA(hwnd, buffer, sizeof buffer);
+  return buffer;
+}
+
+// Sleeps in small steps until `done` or the time is up.
+template <typename F>
+bool WaitFor(F done, double seconds) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+  for (;;) {
+    if (done()) return true;
+    if (static_cast<LONG>(GetTickCount() - end) >= 0) return false;
+    Sleep(50);
+  }
+}
+
+void Describe(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  std::printf("%s at %ld,%ld size %ldx%ld title \"%s\" topmost %d\n", ClassOf(hwnd).c_str(), r.left, r.top,
+              r.right - r.left, r.bottom - r.top, TextOf(hwnd).c_str(),
+              (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0);
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM parent) {
+  if (GetParent(child) != reinterpret_cast<HWND>(parent)) return TRUE;
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, reinterpret_cast<HWND>(parent), reinterpret_cast<POINT*>(&r), 2);
+  std::printf("  %-18s %4ld %4ld %4ld %4ld %s \"%s\"\n", ClassOf(child).c_str(), r.left, r.top,
+              r.right - r.left, r.bottom - r.top, IsWindowVisible(child) ? "shown " : "hidden",
+              TextOf(child).c_str());
+  return TRUE;
+}
+
+struct ChildQuery {
+  HWND parent;
+  RECT place;
+  std::string cls;
+  bool found;
+};
+
+BOOL CALLBACK MatchChild(HWND child, LPARAM data) {
+  auto* q = reinterpret_cast<ChildQuery*>(data);
+  if (GetParent(child) != q->parent) return TRUE;
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, q->parent, reinterpret_cast<POINT*>(&r), 2);
+  if (EqualRect(&r, &q->place) && ClassOf(child) == q->cls) q->found = true;
+  return TRUE;
+}
+
+int Fail(const std::string& what) {
+  std::printf("FAILED: %s\n", what.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc;) {
+    const std::string cmd = argv[i];
+    auto arg = [&](int k) -> const char* { return i + k < argc ? argv[i + k] : ""; };
+    if (cmd == "wait") {
+      const char* cls = arg(1);
+      if (!WaitFor([&] { HWND w = Find(cls); return w && IsWindowVisible(w); }, std::atof(arg(2))))
+        return Fail(std::string("no window of class ") + cls);
+      Describe(Find(cls));
+      i += 3;
+    } else if (cmd == "gone") {
+      const char* cls = arg(1);
+      if (!WaitFor([&] { return Find(cls) == nullptr; }, std::atof(arg(2))))
+        return Fail(std::string("window still there: ") + cls);
+      std::printf("%s gone\n", cls);
+      i += 3;
+    } else if (cmd == "click") {
+      HWND w = Find(arg(1));
+      if (!w) return Fail(std::string("nothing to click: ") + arg(1));
+      POINT p{std::atoi(arg(2)), std::atoi(arg(3))};
+      HWND target = ChildWindowFromPointEx(w, p, CWP_SKIPINVISIBLE);
+      if (!target) target = w;
+      MapWindowPoints(w, target, &p, 1);
+      const LPARAM at = MAKELPARAM(p.x, p.y);
+      PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      PostMessageA(target, WM_LBUTTONUP, 0, at);
+      std::printf("clicked %s at %s,%s (%s)\n", arg(1), arg(2), arg(3), ClassOf(target).c_str());
+      i += 4;
+    } else if (cmd == "close") {
+      HWND w = Find(arg(1));
+      if (!w) return Fail(std::string("nothing to close: ") + arg(1));
+      PostMessageA(w, WM_CLOSE, 0, 0);
+      std::printf("closing %s\n", arg(1));
+      i += 2;
+    } else if (cmd == "children") {
+      HWND w = Find(arg(1));
+      if (!w) return Fail(std::string("no window: ") + arg(1));
+      Describe(w);
+      EnumChildWindows(w, &PrintChild, reinterpret_cast<LPARAM>(w));
+      i += 2;
+    } else if (cmd == "expect") {
+      HWND w = Find(arg(1));
+      if (!w) return Fail(std::string("no window: ") + arg(1));
+      RECT r;
+      GetWindowRect(w, &r);
+      if (r.right - r.left != std::atoi(arg(2)) || r.bottom - r.top != std::atoi(arg(3)))
+        return Fail(std::string("size of ") + arg(1) + " is " + std::to_string(r.right - r.left) + "x" +
+                    std::to_string(r.bottom - r.top));
+      std::printf("%s is %sx%s\n", arg(1), arg(2), arg(3));
+      i += 4;
+    } else if (cmd == "expectchild") {
+      HWND w = Find(arg(1));
+      if (!w) return Fail(std::string("no window: ") + arg(1));
+      const int x = std::atoi(arg(2)), y = std::atoi(arg(3));
+      ChildQuery q{w, {x, y, x + std::atoi(arg(4)), y + std::atoi(arg(5))}, arg(6), false};
+      EnumChildWindows(w, &MatchChild, reinterpret_cast<LPARAM>(&q));
+      if (!q.found)
+        return Fail(std::string("no ") + arg(6) + " at " + arg(2) + "," + arg(3) + " " + arg(4) + "x" + arg(5));
+      i += 7;
+    } else {
+      return Fail("unknown command " + cmd);
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}

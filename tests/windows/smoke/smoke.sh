@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Smoke run of quorvane.exe under Wine on a virtual display.
+#
+#   smoke.sh QUORVANE_EXE CHECK_EXE [AOLSIM_EXE]
+#
+# Alone: the splash appears and a click closes it; the main window "Quorvane"
+# then stands near the top right corner at 334 x 182 with its controls; the
+# help area opens the help window "quorvhlep"; closing the main window leaves
+# the program running until the help window's close area is clicked; the
+# mailbox choice is then stored in the registry, and the click sound has been
+# put beside the program. With aolsim.exe (the replacement AOL client) a second
+# run goes beside it and its report must show the load and unload lines in
+# the chat room.
+#
+# Needs WINEPREFIX and DISPLAY (ctest under scripts/wine-env.sh sets them);
+# without them it sets up its own environment through scripts/wine-env.sh.
+# QV_SMOKE_SHOT=FILE.png keeps a screenshot of the display with the main window.
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../../.." && pwd)
+if (($# < 2)); then
+  echo "usage: $0 QUORVANE_EXE CHECK_EXE [AOLSIM_EXE]" >&2
+  exit 2
+fi
+exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+check=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+aolsim=${3:-}
+build=$(cd "$(dirname "$exe")/.." && pwd)
+
+if [[ -z ${WINEPREFIX:-} || -z ${DISPLAY:-} ]]; then
+  exec "$repo/scripts/wine-env.sh" "$build" bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+work=$(mktemp -d "$build/smoke.XXXXXX")
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "smoke: FAILED: $*" >&2
+  xwd -display "$DISPLAY" -root -silent 2>/dev/null | convert xwd:- "$build/smoke-failure.png" 2>/dev/null &&
+    echo "smoke: screenshot in $build/smoke-failure.png" >&2
+  exit 1
+}
+
+# check ARGS...: the checker under a time limit.
+check() { timeout --kill-after=5 120 wine "$check" "$@"; }
+
+settings='HKCU\Software\VB and VBA Program Settings\Quorvane'
+
+# --- Alone --------------------------------------------------------------------
+cp "$exe" "$work/quorvane.exe"
+timeout --kill-after=5 60 wine reg delete "$settings" /f >/dev/null 2>&1
+timeout --kill-after=5 150 wine "$work/quorvane.exe" >"$work/run1.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+
+check wait start 30 expect start 250 150 click start 100 60 || fail "splash"
+check wait Quorvane 40 expect Quorvane 334 182 \
+  expectchild Quorvane 8 32 169 37 ListBox \
+  expectchild Quorvane 184 84 137 37 ListBox \
+  expectchild Quorvane 256 127 65 19 Edit \
+  expectchild Quorvane 8 147 265 19 Edit \
+  expectchild Quorvane 59 126 34 19 QuorvaneSkinPart \
+  expectchild Quorvane 344 72 34 19 QuorvaneSkinPart || fail "main window"
+# Let it paint before the picture is taken.
+sleep 1
+if [[ -n ${QV_SMOKE_SHOT:-} ]]; then
+  xwd -display "$DISPLAY" -root -silent | convert xwd:- "$QV_SMOKE_SHOT" && echo "smoke: screenshot in $QV_SMOKE_SHOT"
+fi
+check children Quorvane
+check click Quorvane 280 12 wait quorvhlep 20 expect quorvhlep 200 251 || fail "help window"
+check close Quorvane gone Quorvane 40 || fail "closing the main window"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the program ended while its help window was open"
+check click quorvhlep 177 22 gone quorvhlep 20 || fail "closing the help window"
+for ((i = 0; i < 100; i++)); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end with its last window"
+wait "$pid"
+rc=$?
+((rc == 0)) || fail "exit code $rc"
+stored=$(timeout --kill-after=5 60 wine reg query "$settings\\server" /v mail 2>/dev/null | tr -d '\r')
+echo "$stored" | grep -Eq 'mail[[:space:]]+REG_SZ[[:space:]]+new$' || fail "stored setting: $stored"
+[[ -s $work/Quorv1 ]] || fail "no click sound beside the program"
+cmp -s "$work/Quorv1" "$repo/assets/Quorv1" || fail "the click sound differs from assets/Quorv1"
+echo "smoke: alone: splash, main window, help window, closing, setting and sound all right"
+
+# --- Beside the replacement AOL client --------------------------------------------
+if [[ -z $aolsim || ! -f $aolsim ]]; then
+  echo "smoke: no aolsim.exe, the run beside the client is left out"
+  exit 0
+fi
+printf 'signon Zed\nend 120\n' >"$work/client.txt"
+timeout --kill-after=5 150 wine "$aolsim" "$work/client.txt" --out "$work/report.json" >"$work/aolsim.log" 2>&1 &
+simpid=$!
+pids+=("$simpid")
+check wait 'AOL Frame25' 30 >/dev/null || fail "aolsim's frame window"
+timeout --kill-after=5 150 wine "$work/quorvane.exe" >"$work/run2.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+check wait start 30 click start 100 60 wait Quorvane 60 >/dev/null || fail "start beside the client"
+check close Quorvane gone Quorvane 60 || fail "closing beside the client"
+for ((i = 0; i < 150; i++)); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+check close AolSimControl >/dev/null
+wait "$simpid"
+[[ -s $work/report.json ]] || fail "aolsim wrote no report: $(cat "$work/aolsim.log")"
+for line in 'Quorvane Server By: Zantik' 'Loaded By: Zed' 'Loaded At: ' 'Unloaded By: Zed' 'Unloaded At: '; do
+  grep -q "$line" "$work/report.json" || fail "the room never saw \"$line\": $(head -c 2000 "$work/report.json")"
+done
+echo "smoke: beside aolsim: load and unload lines reached the chat room"
