@@ -147,6 +147,18 @@ TEST_F(OnTheClientTest, WithoutTheMailboxWindowNothingIsForwarded) {
   EXPECT_EQ(Said().back(), Styled(std::string(phrases::kFrameOpen) + "0 total commands pending"));
 }
 
+TEST_F(OnTheClientTest, MailboxClosedByTheOperatorIsNotReplacedByTheRoom) {
+  Start(Config());
+  OpenMailbox(Mailbox::NewMail);
+  desktop.Destroy(client->MailboxWindow(Mailbox::NewMail));
+  client->MemberSays("Ann Lee", "/Zed send 1");
+  engine.Timer1_Timer();
+  EXPECT_TRUE(client->Record().mails.empty());
+  EXPECT_TRUE(Said().empty());
+  EXPECT_EQ(state.List2.Entries(), std::vector<std::string>{"(Ann Lee),    Send 1"});
+  EXPECT_NE(driver.LocateChatRoom(), 0u);  // the room is still in front, untouched
+}
+
 TEST_F(OnTheClientTest, RefusedForwardIsReportedOnceTheOperatorClosedTheError) {
   ClientConfig config = Config();
   config.refused = {"Ann Lee"};
