@@ -295,3 +295,30 @@ TEST(WholeRun, RefusedMailIsReportedOnceTheErrorIsClosed) {
 
 }  // namespace
 }  // namespace qv::practice::test
+
+namespace qv::practice::test {
+namespace {
+
+TEST(WholeRun, AKeyClosesTheSplashOnceAndItsTimerStartsNoSecondWait) {
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(ParseScenario(std::string(kClientSetup) + "end 30\n", scenario, error)) << error;
+  World world(scenario);
+  double loadedAt = -1;
+  world.Screen().Schedule(2.0, [&] {
+    world.Start().Form_KeyPress();
+    loadedAt = world.Screen().Now();
+    world.Start().Form_KeyPress();  // a second key finds the splash closed
+  });
+  world.Run();
+  EXPECT_TRUE(world.Start().Loaded());
+  EXPECT_GE(loadedAt, 2.0);
+  EXPECT_LT(loadedAt, 2.6);
+  const Json& room = world.Report()["room"];
+  ASSERT_EQ(room.size(), 3u);  // one load sequence, also after the 4 s have passed
+  EXPECT_GE(room[0]["t"].get<double>(), 2.0);
+  EXPECT_LT(room[0]["t"].get<double>(), 2.5);
+}
+
+}  // namespace
+}  // namespace qv::practice::test
