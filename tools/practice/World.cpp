@@ -34,8 +34,10 @@ World::World(const Scenario& scenario, TimeLimits limits)
   aolDriver_.SetOwnWindow(window_.Handle());
   // Closing the main window unloads it; then the program has ended.
   window_.Attach(timer1_, timer2_, [this] {
-    console_.Form_Unload();
-    driver_.EndProgram();
+    announcer_.RunWhenFree([this] {
+      console_.Form_Unload();
+      driver_.EndProgram();
+    });
   });
   if (scenario.setting) settings_.Write(kSettingsApp, kSettingsSection, kSettingsMailKey, *scenario.setting);
 }
