@@ -103,8 +103,10 @@ TEST_F(IntakeTest, WhereTheNewTextBegins) {
       {"after the anchor", "\rA:  1\rB:  2", Lines({"A:  /Zed send list", "A:  1", "B:  2", "C:  /Zed send list"}),
        Flow::Continue, {"C"}},
       // A first partial match must not hide the one that follows it.
-      {"after a partial match", "\rA:  x\rA:  x\rA:  y",
-       Lines({"R", "A:  x", "A:  x", "A:  x", "A:  y", "B:  /Zed send list"}), Flow::Continue, {"B"}},
+      {"after a partial match", "\rA:  /Zed send list\rA:  /Zed send list\rA:  y",
+       Lines({"R", "A:  /Zed send list", "A:  /Zed send list", "A:  /Zed send list",
+              "A:  /Zed send list", "A:  y", "B:  /Zed send list"}),
+       Flow::Continue, {"B"}},
       {"empty anchor: from the first line break", "", Lines({"A:  /Zed send list", "B:  /Zed send list"}),
        Flow::Continue, {"B"}},
       {"anchor at the very end", "\rB:  /Zed send list", Lines({"A:  /Zed send list", "B:  /Zed send list"}),
