@@ -15,12 +15,13 @@ int ScreenDpi(int index) {
 
 }  // namespace
 
-Font MakeFont(const char* face, double points) {
+Font MakeFont(const char* face, double points, bool raster) {
   LOGFONTA lf{};
   lf.lfHeight = -static_cast<LONG>(std::lround(points * ScreenDpi(LOGPIXELSY) / 72.0));
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
+  if (raster) lf.lfOutPrecision = OUT_RASTER_PRECIS;
   lstrcpynA(lf.lfFaceName, face, LF_FACESIZE);
   return Font(CreateFontIndirectA(&lf));
 }

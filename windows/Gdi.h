@@ -39,9 +39,11 @@ class Owned {
 
 using Font = Owned<HFONT>;
 using Bitmap = Owned<HBITMAP>;
+using Brush = Owned<HBRUSH>;
 
-// A regular (weight 400) font of `points` at the screen's resolution.
-Font MakeFont(const char* face, double points);
+// A regular (weight 400) font of `points` at the screen's resolution; with
+// `raster`, the face's bitmap version where the system has one.
+Font MakeFont(const char* face, double points, bool raster = false);
 // A picture of the program's resources (BITMAP), as a DIB section.
 Bitmap LoadPicture(HINSTANCE instance, int id);
 // Draws `bitmap` with its top left corner at (x, y) of `dc`; `sourceX`,

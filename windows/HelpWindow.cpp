@@ -48,7 +48,7 @@ void HelpWindow::Show() {
 
 void HelpWindow::Load() {
   if (!picture_.get()) picture_ = gdi::LoadPicture(parts_.instance, QV_IDB_HELP);
-  if (!font_.get()) font_ = gdi::MakeFont("MS Sans Serif", 8.25);
+  if (!font_.get()) font_ = gdi::MakeFont("Small Fonts", 6.75, true);
   const POINT at = gdi::CentredOnScreen(kClientWidth, kClientHeight);
   hwnd_ = CreateWindowExA(0, kClass, "", WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, at.x,
                           at.y, kClientWidth, kClientHeight, nullptr, nullptr, parts_.instance, nullptr);

@@ -25,6 +25,15 @@ constexpr RECT Place(int left, int top, int width, int height) {
   return {left, top, left + width, top + height};
 }
 
+// The system colour `index` as the background of light grey text; black where
+// the colour scheme makes it so light that the text could not be read (Wine's
+// window frame colour is a mid grey, where the standard scheme has black).
+COLORREF DarkBackground(int index) {
+  const COLORREF c = GetSysColor(index);
+  const int luminance = (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000;
+  return luminance > 0x60 ? RGB(0, 0, 0) : c;
+}
+
 // Menu item ids of the options pop-up, in display order.
 enum MenuId : UINT { kImOn = 1, kImOff, kNewmail, kIncoming, kTrig, kAd };
 
@@ -68,8 +77,8 @@ void MainWindow::Create() {
   const int pictures[8] = {QV_IDB_GETLIST, QV_IDB_START,  QV_IDB_REQUESTS_OFF, QV_IDB_OPTIONS,
                            QV_IDB_EXIT,    QV_IDB_SEND,   QV_IDB_STOP,         QV_IDB_REQUESTS_ON};
   for (int i = 0; i < 8; ++i) buttons_[static_cast<std::size_t>(i)] = gdi::LoadPicture(instance, pictures[i]);
-  smallFont_ = gdi::MakeFont("Small Fonts", 6.75);
-  boxFont_ = gdi::MakeFont("MS Sans Serif", 8.25);
+  smallFont_ = gdi::MakeFont("Small Fonts", 6.75, true);
+  boxFont_ = gdi::MakeFont("MS Sans Serif", 8.25, true);
   // Borderless, no title bar; made hidden, the splash places and shows it.
   hwnd_ = CreateWindowExA(WS_EX_APPWINDOW, kClass, "",
                           WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, kMainOuterWidth,
@@ -108,11 +117,47 @@ void MainWindow::CreateControls() {
     part.Create(instance, hwnd_, id++, std::move(spec));
   };
 
-  // The bare click areas over the painted buttons lie lowest, so a counter
-  // they overlap stays readable.
-  area(label12_, Place(273, 5, 18, 17), &Console::Label12_Click);
-  area(label9_, Place(292, 5, 19, 17), &Console::Label9_Click);
-  area(label11_, Place(312, 5, 18, 17), &Console::Label11_Click);
+  // Windowed controls lie above the labels and pictures, which are drawn on
+  // the skin itself.
+  ServerState& state = parts_.state;
+  struct ListSpec {
+    ListBox* model;
+    RECT place;
+    SkinPart* counter;
+    int background;
+    void (Console::*dblClick)();
+  };
+  const ListSpec specs[4] = {
+      {&state.List2, Place(8, 32, 169, 37), &label10_, COLOR_WINDOWFRAME, &Console::List2_dblClick},
+      {&state.List4, Place(184, 32, 137, 37), &label2_, COLOR_WINDOWTEXT, &Console::List4_DblClick},
+      {&state.List7, Place(8, 84, 169, 37), &label6_, COLOR_WINDOWTEXT, &Console::List7_DblClick},
+      {&state.List5, Place(184, 84, 137, 37), &label4_, COLOR_MENUTEXT, &Console::List5_DblClick},
+  };
+  for (std::size_t i = 0; i < lists_.size(); ++i) {
+    const ListSpec& s = specs[i];
+    ListView& view = lists_[i];
+    view.model = s.model;
+    view.counter = s.counter;
+    view.background = DarkBackground(s.background);
+    view.brush = gdi::Brush(CreateSolidBrush(view.background));
+    view.dblClick = s.dblClick;
+    view.hwnd = CreateWindowExA(0, "LISTBOX", "",
+                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | LBS_NOTIFY |
+                                    LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
+                                s.place.left, s.place.top, s.place.right - s.place.left,
+                                s.place.bottom - s.place.top, hwnd_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+    SendMessageA(view.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_.get()), FALSE);
+    view.model->onChange = [this, &view] { SyncList(view); };
+    SyncList(view);
+  }
+
+  richText1Colours_.background = DarkBackground(COLOR_MENUTEXT);
+  richText1Colours_.brush = gdi::Brush(CreateSolidBrush(richText1Colours_.background));
+  chatColours_.background = DarkBackground(COLOR_WINDOWFRAME);
+  chatColours_.brush = gdi::Brush(CreateSolidBrush(chatColours_.background));
+  richText1_ = MakeEdit(Place(256, 127, 65, 19), ES_AUTOHSCROLL, richText1Proc_);
+  chat_ = MakeEdit(Place(8, 147, 265, 19), ES_MULTILINE | ES_AUTOVSCROLL, chatProc_);
 
   label(label8_, Place(8, 16, 81, 17), "Requests  Pending:", GetSysColor(COLOR_BTNFACE));
   label(label10_, Place(160, 16, 17, 17), "0", kGrey);
@@ -135,40 +180,13 @@ void MainWindow::CreateControls() {
   picture(image1_, Place(kImage1Design.left, kImage1Design.top, 76, 19), 7, &Console::Image1_Click,
           nullptr);
 
-  ServerState& state = parts_.state;
-  struct ListSpec {
-    ListBox* model;
-    RECT place;
-    SkinPart* counter;
-    int background;
-    void (Console::*dblClick)();
-  };
-  const ListSpec specs[4] = {
-      {&state.List2, Place(8, 32, 169, 37), &label10_, COLOR_WINDOWFRAME, &Console::List2_dblClick},
-      {&state.List4, Place(184, 32, 137, 37), &label2_, COLOR_WINDOWTEXT, &Console::List4_DblClick},
-      {&state.List7, Place(8, 84, 169, 37), &label6_, COLOR_WINDOWTEXT, &Console::List7_DblClick},
-      {&state.List5, Place(184, 84, 137, 37), &label4_, COLOR_MENUTEXT, &Console::List5_DblClick},
-  };
-  for (std::size_t i = 0; i < lists_.size(); ++i) {
-    const ListSpec& s = specs[i];
-    ListView& view = lists_[i];
-    view.model = s.model;
-    view.counter = s.counter;
-    view.background = s.background;
-    view.dblClick = s.dblClick;
-    view.hwnd = CreateWindowExA(0, "LISTBOX", "",
-                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | LBS_NOTIFY |
-                                    LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
-                                s.place.left, s.place.top, s.place.right - s.place.left,
-                                s.place.bottom - s.place.top, hwnd_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
-    SendMessageA(view.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_.get()), FALSE);
-    view.model->onChange = [this, &view] { SyncList(view); };
-    SyncList(view);
-  }
-
-  richText1_ = MakeEdit(Place(256, 127, 65, 19), ES_AUTOHSCROLL, richText1Proc_);
-  chat_ = MakeEdit(Place(8, 147, 265, 19), ES_MULTILINE | ES_AUTOVSCROLL, chatProc_);
+  // The bare click areas over the painted buttons come last and so lie lowest:
+  // the list counter that one of them overlaps stays readable.
+  area(label12_, Place(273, 5, 18, 17), &Console::Label12_Click);
+  area(label9_, Place(292, 5, 19, 17), &Console::Label9_Click);
+  area(label11_, Place(312, 5, 18, 17), &Console::Label11_Click);
+  // The counters now exist: show what the lists hold.
+  for (ListView& view : lists_) SyncList(view);
 }
 
 HWND MainWindow::MakeEdit(const RECT& place, DWORD style, WNDPROC& oldProc) {
@@ -270,19 +288,19 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HWND>(lParam) != view.hwnd) continue;
         HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, kGrey);
-        SetBkColor(dc, GetSysColor(view.background));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(view.background));
+        SetBkColor(dc, view.background);
+        return reinterpret_cast<LRESULT>(view.brush.get());
       }
       break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
       const auto control = reinterpret_cast<HWND>(lParam);
       if (control != richText1_ && control != chat_) break;
-      const int background = control == richText1_ ? COLOR_MENUTEXT : COLOR_WINDOWFRAME;
+      const Field& field = control == richText1_ ? richText1Colours_ : chatColours_;
       HDC dc = reinterpret_cast<HDC>(wParam);
       SetTextColor(dc, kGrey);
-      SetBkColor(dc, GetSysColor(background));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+      SetBkColor(dc, field.background);
+      return reinterpret_cast<LRESULT>(field.brush.get());
     }
     case WM_COMMAND:
       if (lParam != 0) OnListCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));

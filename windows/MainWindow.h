@@ -81,7 +81,8 @@ class MainWindow final : public MainWindowPort {
     ListBox* model = nullptr;
     HWND hwnd = nullptr;
     SkinPart* counter = nullptr;
-    int background = COLOR_WINDOWTEXT;  // system colour of its background
+    COLORREF background = 0;  // from its system colour
+    gdi::Brush brush;
     void (Console::*dblClick)() = nullptr;
     std::vector<std::string> shown;  // what the list box holds now
   };
@@ -120,6 +121,11 @@ class MainWindow final : public MainWindowPort {
   std::array<ListView, 4> lists_{};  // List2, List4, List7, List5
   HWND richText1_ = nullptr;         // ban entry box
   HWND chat_ = nullptr;              // operator line box
+  struct Field {
+    COLORREF background = 0;
+    gdi::Brush brush;
+  };
+  Field richText1Colours_, chatColours_;
   WNDPROC richText1Proc_ = nullptr;
   WNDPROC chatProc_ = nullptr;
 

@@ -110,7 +110,7 @@ void SkinPart::Paint() {
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, spec_.textColor);
       DrawTextA(dc, spec_.caption.c_str(), static_cast<int>(spec_.caption.size()), &client,
-                DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
       if (old) SelectObject(dc, old);
     }
   }

@@ -9,6 +9,14 @@
 //   children CLASS            prints the child windows: class, place, caption
 //   expect CLASS W H          the window's outer size is W x H
 //   expectchild CLASS X Y W H CHILDCLASS   a child of that class lies at that place
+//   type CLASS X Y TEXT       types TEXT, then Enter, into the child at X, Y
+//   expecttext CLASS X Y TEXT SECONDS      the child at X, Y comes to show TEXT
+//   iconic CLASS TITLE SECONDS the window is minimized, with that title
+//   restore CLASS SECONDS     restores it; then it must have no title and its size again
+//   drag CLASS X Y DX DY BUTTONS   presses BUTTONS (L, R or LR) at client point
+//                             X, Y of the window itself, moves the pointer by DX, DY
+//                             with them held, lets go
+//   at CLASS LEFT TOP SECONDS the window's outer top left corner comes to be there
 
 #include <windows.h>
 
@@ -79,6 +87,15 @@ BOOL CALLBACK MatchChild(HWND child, LPARAM data) {
   return TRUE;
 }
 
+// The child of `cls`'s window under its client point X, Y (or the window).
+HWND ChildAt(const char* cls, const char* x, const char* y) {
+  HWND w = Find(cls);
+  if (!w) return nullptr;
+  POINT p{std::atoi(x), std::atoi(y)};
+  HWND child = ChildWindowFromPointEx(w, p, CWP_SKIPINVISIBLE);
+  return child ? child : w;
+}
+
 int Fail(const std::string& what) {
   std::printf("FAILED: %s\n", what.c_str());
   return 1;
@@ -145,6 +162,60 @@ int main(int argc, char** argv) {
       if (!q.found)
         return Fail(std::string("no ") + arg(6) + " at " + arg(2) + "," + arg(3) + " " + arg(4) + "x" + arg(5));
       i += 7;
+    } else if (cmd == "type") {
+      HWND target = ChildAt(arg(1), arg(2), arg(3));
+      if (!target) return Fail(std::string("nothing to type into: ") + arg(1));
+      for (const char* c = arg(4); *c; ++c)
+        PostMessageA(target, WM_CHAR, static_cast<unsigned char>(*c), 1);
+      PostMessageA(target, WM_CHAR, 13, 1);
+      std::printf("typed \"%s\" and Enter into %s\n", arg(4), ClassOf(target).c_str());
+      i += 5;
+    } else if (cmd == "expecttext") {
+      HWND target = ChildAt(arg(1), arg(2), arg(3));
+      const std::string want = arg(4);
+      if (!target || !WaitFor([&] { return TextOf(target) == want; }, std::atof(arg(5))))
+        return Fail(std::string("text at ") + arg(2) + "," + arg(3) + " is \"" +
+                    (target ? TextOf(target) : std::string()) + "\", not \"" + want + "\"");
+      std::printf("%s at %s,%s shows \"%s\"\n", ClassOf(target).c_str(), arg(2), arg(3), want.c_str());
+      i += 6;
+    } else if (cmd == "iconic") {
+      HWND w = Find(arg(1));
+      const std::string title = arg(2);
+      if (!w || !WaitFor([&] { return IsIconic(w) && TextOf(w) == title; }, std::atof(arg(3))))
+        return Fail(std::string("not minimized with its title: ") + arg(1) + " \"" + (w ? TextOf(w) : "") + "\"");
+      std::printf("%s minimized, title \"%s\"\n", arg(1), title.c_str());
+      i += 4;
+    } else if (cmd == "restore") {
+      HWND w = Find(arg(1));
+      if (!w) return Fail(std::string("no window: ") + arg(1));
+      ShowWindowAsync(w, SW_RESTORE);
+      if (!WaitFor([&] { return !IsIconic(w) && IsWindowVisible(w) && TextOf(w).empty(); }, std::atof(arg(2))))
+        return Fail(std::string("not restored without title: \"") + TextOf(w) + "\"");
+      Describe(w);
+      i += 3;
+    } else if (cmd == "drag") {
+      HWND w = Find(arg(1));
+      if (!w) return Fail(std::string("nothing to drag: ") + arg(1));
+      const int x = std::atoi(arg(2)), y = std::atoi(arg(3));
+      const std::string buttons = arg(6);
+      const bool left = buttons.find('L') != std::string::npos;
+      const bool right = buttons.find('R') != std::string::npos;
+      const WPARAM held = (left ? MK_LBUTTON : 0) | (right ? MK_RBUTTON : 0);
+      if (left) PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+      if (right) PostMessageA(w, WM_RBUTTONDOWN, held, MAKELPARAM(x, y));
+      PostMessageA(w, WM_MOUSEMOVE, held, MAKELPARAM(x + std::atoi(arg(4)), y + std::atoi(arg(5))));
+      if (right) PostMessageA(w, WM_RBUTTONUP, held & ~MK_RBUTTON, MAKELPARAM(x, y));
+      if (left) PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+      std::printf("dragged %s with %s by %s,%s\n", arg(1), arg(6), arg(4), arg(5));
+      i += 7;
+    } else if (cmd == "at") {
+      HWND w = Find(arg(1));
+      const int left = std::atoi(arg(2)), top = std::atoi(arg(3));
+      RECT r{};
+      if (!w || !WaitFor([&] { GetWindowRect(w, &r); return r.left == left && r.top == top; }, std::atof(arg(4))))
+        return Fail(std::string(arg(1)) + " is at " + std::to_string(r.left) + "," + std::to_string(r.top));
+      std::printf("%s at %d,%d\n", arg(1), left, top);
+      i += 5;
     } else {
       return Fail("unknown command " + cmd);
     }

@@ -5,16 +5,20 @@
 #
 # Alone: the splash appears and a click closes it; the main window "Quorvane"
 # then stands near the top right corner at 334 x 182 with its controls; the
-# help area opens the help window "quorvhlep"; closing the main window leaves
+# bare skin drags it with the left button alone; the minimize area minimizes
+# it with its title, and restored it has no title and
+# its size again; the help area opens the help window "quorvhlep"; closing the main window leaves
 # the program running until the help window's close area is clicked; the
 # mailbox choice is then stored in the registry, and the click sound has been
 # put beside the program. With aolsim.exe (the replacement AOL client) a second
-# run goes beside it and its report must show the load and unload lines in
-# the chat room.
+# run goes beside it: a name typed into the ban entry box is banned and
+# counted, a line typed into the operator line box is said, and the client's
+# report must show the load, ban, operator and unload lines in the chat room.
 #
 # Needs WINEPREFIX and DISPLAY (ctest under scripts/wine-env.sh sets them);
 # without them it sets up its own environment through scripts/wine-env.sh.
-# QV_SMOKE_SHOT=FILE.png keeps a screenshot of the display with the main window.
+# QV_SMOKE_SHOT=FILE.png keeps screenshots of the display: FILE-splash.png,
+# FILE.png (the main window) and FILE-help.png.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
@@ -59,7 +63,14 @@ timeout --kill-after=5 150 wine "$work/quorvane.exe" >"$work/run1.log" 2>&1 &
 pid=$!
 pids+=("$pid")
 
-check wait start 30 expect start 250 150 click start 100 60 || fail "splash"
+check wait start 30 expect start 250 150 || fail "splash"
+shot() {  # shot SUFFIX: a picture of the display when QV_SMOKE_SHOT names one
+  [[ -n ${QV_SMOKE_SHOT:-} ]] || return 0
+  local file=${QV_SMOKE_SHOT%.png}$1.png
+  xwd -display "$DISPLAY" -root -silent | convert xwd:- "$file" && echo "smoke: screenshot in $file"
+}
+shot -splash
+check click start 100 60 || fail "clicking the splash"
 check wait Quorvane 40 expect Quorvane 334 182 \
   expectchild Quorvane 8 32 169 37 ListBox \
   expectchild Quorvane 184 84 137 37 ListBox \
@@ -69,11 +80,19 @@ check wait Quorvane 40 expect Quorvane 334 182 \
   expectchild Quorvane 344 72 34 19 QuorvaneSkinPart || fail "main window"
 # Let it paint before the picture is taken.
 sleep 1
-if [[ -n ${QV_SMOKE_SHOT:-} ]]; then
-  xwd -display "$DISPLAY" -root -silent | convert xwd:- "$QV_SMOKE_SHOT" && echo "smoke: screenshot in $QV_SMOKE_SHOT"
-fi
+shot ""
 check children Quorvane
+# On the 1024 x 768 desktop of scripts/wine-env.sh the load sequence puts the
+# main window 5050 twips left of the right edge and 768 * 15 / 500 twips down.
+# Dragging: the bare skin follows the left button alone, pixel for pixel.
+check at Quorvane 687 2 5 drag Quorvane 150 8 -40 25 R drag Quorvane 150 8 -40 25 LR at Quorvane 687 2 5 \
+  drag Quorvane 150 8 -40 25 L at Quorvane 647 27 5 drag Quorvane 150 8 40 -25 L at Quorvane 687 2 5 ||
+  fail "dragging"
+check click Quorvane 300 12 iconic Quorvane 'Quorvane Server By: Zantik' 20 \
+  restore Quorvane 20 expect Quorvane 334 182 || fail "minimizing and restoring"
 check click Quorvane 280 12 wait quorvhlep 20 expect quorvhlep 200 251 || fail "help window"
+sleep 1
+shot -help
 check close Quorvane gone Quorvane 40 || fail "closing the main window"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended while its help window was open"
@@ -106,6 +125,9 @@ timeout --kill-after=5 150 wine "$work/quorvane.exe" >"$work/run2.log" 2>&1 &
 pid=$!
 pids+=("$pid")
 check wait start 30 click start 100 60 wait Quorvane 60 >/dev/null || fail "start beside the client"
+# The operator bans a name and says a line of his own.
+check type Quorvane 280 136 Bob expecttext Quorvane 308 76 1 30 \
+  type Quorvane 100 156 'hello room' expecttext Quorvane 100 156 '' 30 || fail "ban and chat boxes"
 check close Quorvane gone Quorvane 60 || fail "closing beside the client"
 for ((i = 0; i < 150; i++)); do
   kill -0 "$pid" 2>/dev/null || break
@@ -114,7 +136,8 @@ done
 check close AolSimControl >/dev/null
 wait "$simpid"
 [[ -s $work/report.json ]] || fail "aolsim wrote no report: $(cat "$work/aolsim.log")"
-for line in 'Quorvane Server By: Zantik' 'Loaded By: Zed' 'Loaded At: ' 'Unloaded By: Zed' 'Unloaded At: '; do
+for line in 'Quorvane Server By: Zantik' 'Loaded By: Zed' 'Loaded At: ' 'Quorvane: Bob is banned' \
+  '"text": "hello room"' 'Unloaded By: Zed' 'Unloaded At: '; do
   grep -q "$line" "$work/report.json" || fail "the room never saw \"$line\": $(head -c 2000 "$work/report.json")"
 done
 echo "smoke: beside aolsim: load and unload lines reached the chat room"
