@@ -109,6 +109,20 @@ HWND AolSimSession::ControlWindow() const {
   return nullptr;
 }
 
+bool AolSimSession::WaitReady(double limit) {
+  if (!started_) return false;
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(limit * 1000);
+  while (GetTickCount64() < deadline) {
+    if (HWND control = ControlWindow()) {
+      char title[32] = {};
+      GetWindowTextA(control, title, sizeof title);
+      if (std::string(title) == "aolsim ready") return true;
+    }
+    if (WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0) return false;  // it ended
+  }
+  return false;
+}
+
 nlohmann::json AolSimSession::Finish(double limit) {
   if (!started_) return nullptr;
   if (HWND control = ControlWindow()) PostMessageA(control, WM_CLOSE, 0, 0);

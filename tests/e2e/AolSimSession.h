@@ -25,6 +25,9 @@ class AolSimSession {
   bool Started() const { return started_; }
   const std::string& Failure() const { return failure_; }
 
+  // Waits (at most `limit` seconds) until aolsim says its windows are up.
+  bool WaitReady(double limit = 30);
+
   // Asks aolsim to end and waits for it (at most `limit` seconds), then reads
   // its report. A JSON null if it did not end or wrote no report.
   nlohmann::json Finish(double limit = 30);

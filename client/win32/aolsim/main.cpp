@@ -8,7 +8,8 @@
 // `front chat`, `closeerror`. The other directives and actions of a scenario
 // are the server's and are passed over. The run ends at `end SECONDS`, when a
 // person closes the client frame, or when its control window (class
-// "AolSimControl", hidden) gets WM_CLOSE. Then it writes the report parts
+// "AolSimControl", hidden; titled "aolsim ready" once the client's windows
+// are up) gets WM_CLOSE. Then it writes the report parts
 // room, said, mails, ims and prefs as JSON (UTF-8) to REPORT.json, or to
 // standard output.
 
@@ -208,6 +209,9 @@ int main(int argc, char** argv) {
       host.After(action.at - host.Now(), [&client, what = action.what] { Perform(client, what); });
     }
     if (scenario.end >= 0) host.After(scenario.end - host.Now(), [] { PostQuitMessage(0); });
+    // Once every window made at start is complete (titles come at the first
+    // pump), the control window says so.
+    host.After(0, [control] { SetWindowTextA(control, "aolsim ready"); });
     code = host.Run();
     record = client.Record();
   }
