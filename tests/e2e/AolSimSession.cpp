@@ -120,7 +120,20 @@ bool AolSimSession::WaitReady(double limit) {
     }
     if (WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0) return false;  // it ended
   }
+  failure_ = Status();
   return false;
+}
+
+std::string AolSimSession::Status() const {
+  if (!started_) return failure_;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.hProcess, &code);
+  std::string status = code == STILL_ACTIVE ? "aolsim is running" : "aolsim ended with " + std::to_string(code);
+  HWND control = ControlWindow();
+  char title[32] = {};
+  if (control) GetWindowTextA(control, title, sizeof title);
+  return status + (control ? ", its control window is titled \"" + std::string(title) + "\""
+                           : ", it has no control window");
 }
 
 nlohmann::json AolSimSession::Finish(double limit) {

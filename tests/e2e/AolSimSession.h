@@ -25,8 +25,11 @@ class AolSimSession {
   bool Started() const { return started_; }
   const std::string& Failure() const { return failure_; }
 
-  // Waits (at most `limit` seconds) until aolsim says its windows are up.
+  // Waits (at most `limit` seconds) until aolsim says its windows are up;
+  // if it does not, Failure() says what was seen.
   bool WaitReady(double limit = 30);
+  // Whether aolsim runs, and what its control window says.
+  std::string Status() const;
 
   // Asks aolsim to end and waits for it (at most `limit` seconds), then reads
   // its report. A JSON null if it did not end or wrote no report.

@@ -26,7 +26,8 @@ class DriverAgainstAolSim : public ::testing::Test {
   void Start(const std::string& scenario) {
     sim_ = std::make_unique<AolSimSession>(scenario);
     ASSERT_TRUE(sim_->Started()) << sim_->Failure();
-    ASSERT_TRUE(sim_->WaitReady()) << "aolsim did not come up\n" << DescribeWindows(windows_);
+    ASSERT_TRUE(sim_->WaitReady()) << "aolsim did not come up: " << sim_->Failure() << "\n"
+                                   << DescribeWindows(windows_);
     ASSERT_TRUE(driver_.WaitUntil([&] { return driver_.LocateChatRoom() != 0; }, 30, 0.05))
         << "no chat room came up\n" << DescribeWindows(windows_);
   }
