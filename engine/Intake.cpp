@@ -186,6 +186,7 @@ std::string_view AnchorOf(std::string_view transcript) {
 
 Flow TakeChatCommands(ServerState& state, Driver& driver) {
   const std::string transcript = driver.ReadTranscript();
+  state.Text1 = transcript;
   const std::string_view whole = transcript;
 
   // The new text begins right after the first occurrence of the anchor. An
@@ -233,7 +234,14 @@ Flow MoveChatAnchor(ServerState& state, Driver& driver) {
   const std::string transcript = driver.ReadTranscript();
   if (transcript.empty()) return Flow::Continue;
   driver.ProcessPendingEvents();
-  state.Text6 = std::string(AnchorOf(transcript));
+  // Lines that came while the intake ran have not been read yet: the anchor
+  // stays at the end of what the intake read, so the next tick takes them. Only
+  // when that piece no longer stands in the room (another room, a cleared
+  // transcript) does the anchor come from the transcript as it is now.
+  const std::string_view read = AnchorOf(state.Text1);
+  const bool readStillThere =
+      !state.Text1.empty() && FindFirst(transcript, read) != std::string_view::npos;
+  state.Text6 = std::string(readStillThere ? read : AnchorOf(transcript));
   return Flow::Continue;
 }
 

@@ -32,6 +32,7 @@ struct ServerState {
   std::string Text15;                     // trigger word
   std::string Text10;                     // ban text: " " + names joined by ", " + ","
   std::string Text6 = kAnchorPlaceholder;  // chat anchor: tail of the last transcript read
+  std::string Text1;                      // transcript buffer: the transcript the intake read
   std::string Text2;                      // line scratch: last chat line or mailbox entry read
   std::string Text11;                     // styled line buffer: the last styled line
 

@@ -141,6 +141,32 @@ TEST_F(IntakeTest, AnchorStaysWhenTheRoomIsGoneAtTheSecondReading) {
   EXPECT_EQ(state.Text6, "\rOld:  x");
 }
 
+TEST_F(IntakeTest, LinesThatComeWhileTheIntakeRunsAreTakenByTheNextTick) {
+  const std::string before = Lines({"Room", "Bob:  hello there", "Ann:  /Zed send list"});
+  const std::string after = before + "\rCy:  /Zed send status";
+  // Cy's line arrives between the intake's reading and the anchor's.
+  driver.readScript = {before, after};
+  state.Text6 = "\rOld:  x";
+  EXPECT_EQ(Tick(), Flow::Continue);
+  ExpectQueues({}, {"Ann"}, {}, {});
+
+  EXPECT_EQ(Tick(), Flow::Continue);
+  ExpectQueues({}, {"Ann"}, {}, {"Cy"});
+  EXPECT_EQ(Tick(), Flow::Continue);  // and only once
+  ExpectQueues({}, {"Ann"}, {}, {"Cy"});
+}
+
+TEST_F(IntakeTest, AnchorComesFromTheRoomAsItIsWhenTheReadTailIsGone) {
+  // The operator changed rooms during the intake: the next tick must not read
+  // the new room's standing lines as new.
+  driver.readScript = {Lines({"Room", "Bob:  hello there", "Ann:  /Zed send list"}),
+                       Lines({"Other room", "Dee:  /Zed send status", "Eve:  hi"})};
+  state.Text6 = "\rOld:  x";
+  EXPECT_EQ(Tick(), Flow::Continue);
+  EXPECT_EQ(Tick(), Flow::Continue);
+  ExpectQueues({}, {"Ann"}, {}, {});
+}
+
 TEST_F(IntakeTest, LinesReadWhileRequestsAreOffArePassedOverForGood) {
   driver.transcript = Lines({"Room", "Ann:  /Zed send list", "Bob:  /Zed send status"});
   state.Command4 = kCaptionRequestsOff;
