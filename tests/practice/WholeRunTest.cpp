@@ -322,3 +322,27 @@ TEST(WholeRun, AKeyClosesTheSplashOnceAndItsTimerStartsNoSecondWait) {
 
 }  // namespace
 }  // namespace qv::practice::test
+
+namespace qv::practice::test {
+namespace {
+
+TEST(WholeRun, ClosingTheWindowByAMessageUnloadsItOnce) {
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(ParseScenario(std::string(kClientSetup) + "at 1 click splash\nat 5 click close\nend 30\n", scenario,
+                            error))
+      << error;
+  World world(scenario);
+  world.Screen().Schedule(3.0, [&] { world.Screen().Close(world.MainWindow().Handle()); });
+  world.Run();
+  EXPECT_TRUE(world.ProgramEnded());
+  EXPECT_FALSE(world.Screen().Exists(world.MainWindow().Handle()));
+  EXPECT_EQ(world.Report()["setting"], "new");
+  int unloadLines = 0;
+  for (const auto& line : world.Report()["room"])
+    unloadLines += line["text"].get<std::string>().find("Unloaded By: Host") != std::string::npos;
+  EXPECT_EQ(unloadLines, 1);
+}
+
+}  // namespace
+}  // namespace qv::practice::test
