@@ -21,6 +21,8 @@ function(qv_test name)
     # Under Wine, one CTest test per executable: discovering cases would start
     # Wine once more per executable at build time.
     add_test(NAME ${name} COMMAND ${name})
+    # Tests under Wine share one display, its focus and its keyboard: one at a time.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_display)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
