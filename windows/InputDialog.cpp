@@ -68,6 +68,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       SetWindowTextA(dialog, request->title.c_str());
       SetDlgItemTextA(dialog, kPromptId, request->prompt.c_str());
+      SetDlgItemTextA(dialog, IDOK, "OK");
+      SetDlgItemTextA(dialog, IDCANCEL, "Cancel");
       HWND field = GetDlgItem(dialog, kFieldId);
       SetWindowTextA(field, request->proposed.c_str());
       SendMessageA(field, EM_SETSEL, 0, -1);

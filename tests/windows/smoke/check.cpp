@@ -17,6 +17,7 @@
 //                             X, Y of the window itself, moves the pointer by DX, DY
 //                             with them held, lets go
 //   at CLASS LEFT TOP SECONDS the window's outer top left corner comes to be there
+//   key CLASS VK              a key press (virtual-key code, decimal) to the window's queue
 
 #include <windows.h>
 
@@ -216,6 +217,14 @@ int main(int argc, char** argv) {
         return Fail(std::string(arg(1)) + " is at " + std::to_string(r.left) + "," + std::to_string(r.top));
       std::printf("%s at %d,%d\n", arg(1), left, top);
       i += 5;
+    } else if (cmd == "key") {
+      HWND w = Find(arg(1));
+      if (!w) return Fail(std::string("no window: ") + arg(1));
+      const WPARAM vk = static_cast<WPARAM>(std::atoi(arg(2)));
+      PostMessageA(w, WM_KEYDOWN, vk, 1);
+      PostMessageA(w, WM_KEYUP, vk, 0xC0000001);
+      std::printf("key %s to %s\n", arg(2), arg(1));
+      i += 3;
     } else {
       return Fail("unknown command " + cmd);
     }
