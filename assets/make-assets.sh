@@ -20,8 +20,13 @@ COND=DejaVu-Sans-Condensed-Bold
 final() { convert "$1" -alpha off -colors 256 -type Palette -compress None "BMP3:$2"; }
 
 # --- Main skin: a dark violet and cyan nebula inside a grey bevelled frame ---
+# A pale cyan glow behind the find counter and the ban caption, whose dark
+# letters stand on it.
 convert -size 327x174 -seed 11 plasma:'#7a2aa8'-'#1090a8' -blur 0x2 -modulate 100,150 \
-  -evaluate multiply 0.42 "$tmp/neb.png"
+  -evaluate multiply 0.42 \
+  \( -size 150x46 xc:'#8adfe8' \( -size 100x100 radial-gradient:white-black -resize '150x46!' \
+     -evaluate multiply 0.8 \) -alpha off -compose CopyOpacity -composite \) \
+  -geometry +113+53 -compose Over -composite "$tmp/neb.png"
 convert -size 327x174 xc:black -seed 3 +noise Random -channel R -separate +channel \
   -threshold 99.7% -blur 0x0.5 -evaluate multiply 0.8 "$tmp/stars.png"
 convert "$tmp/neb.png" "$tmp/stars.png" -compose Screen -composite -compose Over \
