@@ -39,6 +39,28 @@ enum MenuId : UINT { kImOn = 1, kImOff, kNewmail, kIncoming, kTrig, kAd };
 
 }  // namespace
 
+namespace {
+
+std::string TextOf(HWND window) {
+  if (!window) return {};
+  const int length = GetWindowTextLengthA(window);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int got = GetWindowTextA(window, text.data(), length + 1);
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return text;
+}
+
+void SetTextOf(HWND window, std::string_view text) {
+  if (!window) return;
+  const std::string copy(text);
+  SetWindowTextA(window, copy.c_str());
+  // The caret after the text, where typing goes on.
+  SendMessageA(window, EM_SETSEL, copy.size(), copy.size());
+}
+
+}  // namespace
+
 void MainWindow::Register(HINSTANCE instance) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = &MainWindow::Proc;
@@ -266,6 +288,11 @@ LRESULT MainWindow::OnEditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lPa
     if (!take) return 0;
     if (!IsWindow(edit)) return 0;
   }
+  if (msg == WM_DESTROY) {
+    // A command held back behind an announcement may still read the box after
+    // the window has closed: keep what the operator typed.
+    (ban ? banBoxLast_ : chatBoxLast_) = TextOf(edit);
+  }
   if (msg == WM_NCDESTROY) {
     RemovePropA(edit, kEditOwner);
     SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
@@ -428,32 +455,19 @@ MenuItem MainWindow::PopUpOptionsMenu() {
   }
 }
 
-namespace {
 
-std::string TextOf(HWND window) {
-  if (!window) return {};
-  const int length = GetWindowTextLengthA(window);
-  if (length <= 0) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int got = GetWindowTextA(window, text.data(), length + 1);
-  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return text;
+std::string MainWindow::BanBoxText() { return richText1_ ? TextOf(richText1_) : banBoxLast_; }
+std::string MainWindow::ChatBoxText() { return chat_ ? TextOf(chat_) : chatBoxLast_; }
+
+void MainWindow::SetBanBoxText(std::string_view text) {
+  banBoxLast_ = text;
+  SetTextOf(richText1_, text);
 }
 
-void SetTextOf(HWND window, std::string_view text) {
-  if (!window) return;
-  const std::string copy(text);
-  SetWindowTextA(window, copy.c_str());
-  // The caret after the text, where typing goes on.
-  SendMessageA(window, EM_SETSEL, copy.size(), copy.size());
+void MainWindow::SetChatBoxText(std::string_view text) {
+  chatBoxLast_ = text;
+  SetTextOf(chat_, text);
 }
-
-}  // namespace
-
-std::string MainWindow::BanBoxText() { return TextOf(richText1_); }
-void MainWindow::SetBanBoxText(std::string_view text) { SetTextOf(richText1_, text); }
-std::string MainWindow::ChatBoxText() { return TextOf(chat_); }
-void MainWindow::SetChatBoxText(std::string_view text) { SetTextOf(chat_, text); }
 
 void MainWindow::Minimize() {
   if (hwnd_) ShowWindow(hwnd_, SW_MINIMIZE);

@@ -126,6 +126,8 @@ class MainWindow final : public MainWindowPort {
     gdi::Brush brush;
   };
   Field richText1Colours_, chatColours_;
+  // The boxes' last text, kept when the window closes.
+  std::string banBoxLast_, chatBoxLast_;
   WNDPROC richText1Proc_ = nullptr;
   WNDPROC chatProc_ = nullptr;
 

@@ -126,18 +126,26 @@ pid=$!
 pids+=("$pid")
 check wait start 30 click start 100 60 wait Quorvane 60 >/dev/null || fail "start beside the client"
 # The operator bans a name and says a line of his own.
+# The window closes at once, and the line typed just before still goes out.
 check type Quorvane 280 136 Bob expecttext Quorvane 308 76 1 30 \
-  type Quorvane 100 156 'hello room' expecttext Quorvane 100 156 '' 30 || fail "ban and chat boxes"
+  type Quorvane 100 156 'hello room' || fail "ban and chat boxes"
 check close Quorvane gone Quorvane 60 || fail "closing beside the client"
-for ((i = 0; i < 150; i++)); do
+for ((i = 0; i < 300; i++)); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2
 done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end beside the client"
 check close AolSimControl >/dev/null
 wait "$simpid"
 [[ -s $work/report.json ]] || fail "aolsim wrote no report: $(cat "$work/aolsim.log")"
 for line in 'Quorvane Server By: Zantik' 'Loaded By: Zed' 'Loaded At: ' 'Quorvane: Bob is banned' \
   '"text": "hello room"' 'Unloaded By: Zed' 'Unloaded At: '; do
-  grep -q "$line" "$work/report.json" || fail "the room never saw \"$line\": $(head -c 2000 "$work/report.json")"
+  grep -q "$line" "$work/report.json" || fail "the room never saw \"$line\"; it saw:
+$(python3 -c '
+import json, re, sys
+report = json.load(open(sys.argv[1]))
+for r in report["room"]: print(" ", r["t"], r["name"] + ":", r["text"])
+print("and the client was sent:")
+for r in report["said"]: print(" ", r["t"], re.sub("<[^>]*>", "", r["text"]))' "$work/report.json" 2>&1)"
 done
 echo "smoke: beside aolsim: load and unload lines reached the chat room"
