@@ -2,27 +2,15 @@
 
 #include <algorithm>
 
+#include "driver/ClientWindows.h"
 #include "driver/Text.h"
 
 namespace qv {
 
 namespace {
 
-constexpr char kFrameClass[] = "AOL Frame25";
-constexpr char kMdiClass[] = "MDIClient";
-constexpr char kChildClass[] = "AOL Child";
-constexpr char kIconClass[] = "_AOL_Icon";
-constexpr char kEditClass[] = "_AOL_Edit";
-constexpr char kRichClass[] = "RICHCNTL";
-constexpr char kModalClass[] = "_AOL_Modal";
-constexpr char kViewClass[] = "_AOL_View";
-constexpr char kMessageBoxClass[] = "#32770";
-constexpr char kMessageBoxTitle[] = "America Online";
-constexpr char kWriteMailTitle[] = "Write Mail";
-constexpr char kErrorTitle[] = "Error";
-constexpr char kInstantMessageTitle[] = "Send Instant Message";
-constexpr char kMailPreferencesTitle[] = "Mail Preferences";
-constexpr char kWelcomeTitle[] = "Welcome, ";
+using namespace aolwin;
+
 constexpr char kCarriageReturn = 13;
 
 // Siblings from the first icon to the send icon and the forward icon, from the
@@ -237,8 +225,8 @@ Hwnd AolDriver::LocateChatRoom() {
   const Hwnd room = TopClientChild();
   if (room == 0) return 0;
   if (ChildOfClass(room, kRichClass) == 0) return 0;
-  if (ChildOfClass(room, "_AOL_Combobox") == 0) return 0;
-  if (ChildOfClass(room, "_AOL_Listbox") == 0) return 0;
+  if (ChildOfClass(room, kComboboxClass) == 0) return 0;
+  if (ChildOfClass(room, kListboxClass) == 0) return 0;
   return room;
 }
 
@@ -284,7 +272,7 @@ MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view s
   const Hwnd frame = ClientFrameWindow();
   if (frame == 0) return result;  // no client: nothing to wait for
 
-  const Hwnd toolbar = ChildOfClass(ChildOfClass(frame, "AOL Toolbar"), "_AOL_Toolbar");
+  const Hwnd toolbar = ChildOfClass(ChildOfClass(frame, kToolbarClass), kInnerToolbarClass);
   MouseClick(ChildOfClassPlus(toolbar, kIconClass, 1));
 
   Hwnd sendIcon = 0, recipientField = 0, subjectField = 0, textField = 0;
@@ -481,7 +469,7 @@ void AolDriver::SetMailPreferences() {
   Hwnd first = 0, second = 0, ok = 0;
   const bool opened = WaitForClient([&] {
     const Hwnd dialog = windows_.FindTopLevel(kModalClass, kMailPreferencesTitle, false);
-    first = ChildOfClass(dialog, "_AOL_Checkbox");
+    first = ChildOfClass(dialog, kCheckboxClass);
     second = NextSibling(first, 1);
     ok = ChildOfClass(dialog, kIconClass);
     return first && second && ok;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "driver/ClientWindows.h"
+
 namespace qv {
 
 namespace {
@@ -20,14 +22,16 @@ std::size_t TitleStart(const std::string& entry, const std::function<void()>& be
   return 0;
 }
 
-Hwnd MailTree(Driver& driver, Hwnd mailbox, MailTreeLayout layout) {
-  if (layout == MailTreeLayout::Flashmail) return driver.ChildOfClass(mailbox, "_AOL_Tree");
-  const Hwnd tabs = driver.ChildOfClass(mailbox, "_AOL_TabControl");
-  const Hwnd page = driver.ChildOfClass(tabs, "_AOL_TabPage");
-  return driver.ChildOfClass(page, "_AOL_Tree");
-}
-
 }  // namespace
+
+Hwnd FindMailTree(Driver& driver, Hwnd mailbox, MailTreeLayout layout) {
+  using namespace aolwin;
+  if (mailbox == 0) return 0;
+  if (layout == MailTreeLayout::Flashmail) return driver.ChildOfClass(mailbox, kTreeClass);
+  const Hwnd tabs = driver.ChildOfClass(mailbox, kTabControlClass);
+  const Hwnd page = driver.ChildOfClass(tabs, kTabPageClass);
+  return driver.ChildOfClass(page, kTreeClass);
+}
 
 MailTreeLayout MailTreeLayoutFor(bool /*newmailChecked*/, bool incomingChecked) {
   return incomingChecked ? MailTreeLayout::Flashmail : MailTreeLayout::NewMail;
@@ -43,8 +47,8 @@ MailListCaptureResult CaptureMailList(Driver& driver, MailTreeLayout layout,
   MailListCaptureResult result;
   if (sink.clear) sink.clear();
 
-  const Hwnd mailbox = driver.ChildOfClass(driver.ClientMdiArea(), "AOL Child");
-  const Hwnd tree = MailTree(driver, mailbox, layout);
+  const Hwnd mailbox = driver.ChildOfClass(driver.ClientMdiArea(), aolwin::kChildClass);
+  const Hwnd tree = FindMailTree(driver, mailbox, layout);
   if (tree == 0) {
     result.message = kOpenYourMail;
     return result;

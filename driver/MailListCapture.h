@@ -34,6 +34,9 @@ enum class MailTreeLayout { NewMail, Flashmail };
 // `incoming`: `incoming` wins when both are checked; neither gives NewMail.
 MailTreeLayout MailTreeLayoutFor(bool newmailChecked, bool incomingChecked);
 
+// The mail tree of a mailbox window by its layout; 0 if there is none.
+Hwnd FindMailTree(Driver& driver, Hwnd mailbox, MailTreeLayout layout);
+
 // Where the capture puts what it reads. Every member may be empty.
 struct MailListSink {
   std::function<void()> clear;                          // empty the mail list

@@ -1,5 +1,7 @@
 #include "engine/SendService.h"
 
+#include "driver/ClientWindows.h"
+#include "driver/MailListCapture.h"
 #include "engine/MailServices.h"
 #include "styling/Phrases.h"
 
@@ -7,13 +9,8 @@ namespace qv {
 
 namespace {
 
-constexpr char kChildClass[] = "AOL Child";
-constexpr char kIconClass[] = "_AOL_Icon";
-constexpr char kTreeClass[] = "_AOL_Tree";
-constexpr char kTabControlClass[] = "_AOL_TabControl";
-constexpr char kTabPageClass[] = "_AOL_TabPage";
-constexpr char kOnlineMailboxTail[] = "'s Online Mailbox";
-constexpr char kFlashmailTitle[] = "Incoming/Saved Mail";
+using namespace aolwin;
+
 // The icon that puts the mailbox back after a forward: two steps on from the first.
 constexpr int kThirdIconSteps = 2;
 // Mail numbers have at most four digits (the intake takes no more).
@@ -51,11 +48,10 @@ Hwnd FindMailboxWindow(Driver& driver, MailboxLayout layout, std::string_view sc
 }
 
 Hwnd FindMailTree(Driver& driver, Hwnd mailbox, MailboxLayout layout) {
-  if (mailbox == 0) return 0;
-  if (layout == MailboxLayout::Flashmail) return driver.ChildOfClass(mailbox, kTreeClass);
-  const Hwnd tabs = driver.ChildOfClass(mailbox, kTabControlClass);
-  const Hwnd page = driver.ChildOfClass(tabs, kTabPageClass);
-  return driver.ChildOfClass(page, kTreeClass);
+  if (layout == MailboxLayout::None) return 0;
+  return FindMailTree(driver, mailbox,
+                      layout == MailboxLayout::Flashmail ? MailTreeLayout::Flashmail
+                                                         : MailTreeLayout::NewMail);
 }
 
 Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, MailboxLayout layout) {
