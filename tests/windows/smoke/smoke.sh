@@ -18,7 +18,8 @@
 # Needs WINEPREFIX and DISPLAY (ctest under scripts/wine-env.sh sets them);
 # without them it sets up its own environment through scripts/wine-env.sh.
 # QV_SMOKE_SHOT=FILE.png keeps screenshots of the display: FILE-splash.png,
-# FILE.png (the main window) and FILE-help.png.
+# FILE.png (the main window), FILE-help.png and FILE-beside.png (beside the
+# client, a name banned).
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
@@ -127,8 +128,9 @@ pids+=("$pid")
 check wait start 30 click start 100 60 wait Quorvane 60 >/dev/null || fail "start beside the client"
 # The operator bans a name and says a line of his own.
 # The window closes at once, and the line typed just before still goes out.
-check type Quorvane 280 136 Bob expecttext Quorvane 308 76 1 30 \
-  type Quorvane 100 156 'hello room' || fail "ban and chat boxes"
+check type Quorvane 280 136 Bob expecttext Quorvane 308 76 1 30 || fail "ban box"
+shot -beside
+check type Quorvane 100 156 'hello room' || fail "operator line box"
 check close Quorvane gone Quorvane 60 || fail "closing beside the client"
 for ((i = 0; i < 300; i++)); do
   kill -0 "$pid" 2>/dev/null || break
