@@ -18,9 +18,13 @@
 //                             with them held, lets go
 //   at CLASS LEFT TOP SECONDS the window's outer top left corner comes to be there
 //   key CLASS VK              a key press (virtual-key code, decimal) to the window's queue
+//   title CLASS TEXT SECONDS  the window's title comes to be TEXT
+//   dlgitem CLASS ID TEXT SECONDS   the dialog item ID comes to show TEXT
+//   count CLASS N             exactly N top-level windows of CLASS exist
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,10 +39,15 @@ std::string ClassOf(HWND hwnd) {
   return buffer;
 }
 
+// WM_GETTEXT, not GetWindowText: for another program's text field only the
+// message gives what the field holds.
 std::string TextOf(HWND hwnd) {
   char buffer[512] = {};
-  GetWindowTextA(hwnd, buffer, sizeof buffer);
-  return buffer;
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                           SMTO_ABORTIFHUNG, 2000, &got))
+    return {};
+  return std::string(buffer, std::min<std::size_t>(got, sizeof buffer - 1));
 }
 
 // Sleeps in small steps until `done` or the time is up.
@@ -95,6 +104,17 @@ HWND ChildAt(const char* cls, const char* x, const char* y) {
   POINT p{std::atoi(x), std::atoi(y)};
   HWND child = ChildWindowFromPointEx(w, p, CWP_SKIPINVISIBLE);
   return child ? child : w;
+}
+
+struct Count {
+  std::string cls;
+  int n;
+};
+
+BOOL CALLBACK CountWindow(HWND hwnd, LPARAM data) {
+  auto* c = reinterpret_cast<Count*>(data);
+  if (ClassOf(hwnd) == c->cls) ++c->n;
+  return TRUE;
 }
 
 int Fail(const std::string& what) {
@@ -224,6 +244,28 @@ int main(int argc, char** argv) {
       PostMessageA(w, WM_KEYDOWN, vk, 1);
       PostMessageA(w, WM_KEYUP, vk, 0xC0000001);
       std::printf("key %s to %s\n", arg(2), arg(1));
+      i += 3;
+    } else if (cmd == "title") {
+      HWND w = Find(arg(1));
+      const std::string want = arg(2);
+      if (!w || !WaitFor([&] { return TextOf(w) == want; }, std::atof(arg(3))))
+        return Fail(std::string("title of ") + arg(1) + " is \"" + (w ? TextOf(w) : "") + "\"");
+      std::printf("%s titled \"%s\"\n", arg(1), want.c_str());
+      i += 4;
+    } else if (cmd == "dlgitem") {
+      HWND w = Find(arg(1));
+      HWND item = w ? GetDlgItem(w, std::atoi(arg(2))) : nullptr;
+      const std::string want = arg(3);
+      if (!item || !WaitFor([&] { return TextOf(item) == want; }, std::atof(arg(4))))
+        return Fail(std::string("item ") + arg(2) + " of " + arg(1) + " shows \"" + (item ? TextOf(item) : "") + "\"");
+      std::printf("item %s of %s shows \"%s\"\n", arg(2), arg(1), want.c_str());
+      i += 5;
+    } else if (cmd == "count") {
+      Count c{arg(1), 0};
+      EnumWindows(&CountWindow, reinterpret_cast<LPARAM>(&c));
+      if (c.n != std::atoi(arg(2)))
+        return Fail(std::to_string(c.n) + " windows of class " + arg(1));
+      std::printf("%d window(s) of class %s\n", c.n, arg(1));
       i += 3;
     } else {
       return Fail("unknown command " + cmd);

@@ -7,11 +7,14 @@
 # then stands near the top right corner at 334 x 182 with its controls; the
 # bare skin drags it with the left button alone; the minimize area minimizes
 # it with its title, and restored it has no title and
-# its size again; the help area opens the help window "quorvhlep"; closing the main window leaves
+# its size again; the help area opens the help window "quorvhlep" (once,
+# however often it is clicked); closing the main window leaves
 # the program running until the help window's close area is clicked; the
 # mailbox choice is then stored in the registry, and the click sound has been
 # put beside the program. With aolsim.exe (the replacement AOL client) a second
-# run goes beside it: a name typed into the ban entry box is banned and
+# run goes beside it: a key closes the splash; the options menu's Trigger
+# proposes the signed-on name in the input dialog, its Advertise says its
+# lines; a name typed into the ban entry box is banned and
 # counted, a line typed into the operator line box is said, and the client's
 # report must show the load, ban, operator and unload lines in the chat room.
 #
@@ -91,7 +94,9 @@ check at Quorvane 687 2 5 drag Quorvane 150 8 -40 25 R drag Quorvane 150 8 -40 2
   fail "dragging"
 check click Quorvane 300 12 iconic Quorvane 'Quorvane Server By: Zantik' 20 \
   restore Quorvane 20 expect Quorvane 334 182 || fail "minimizing and restoring"
-check click Quorvane 280 12 wait quorvhlep 20 expect quorvhlep 200 251 || fail "help window"
+check click Quorvane 280 12 wait quorvhlep 20 expect quorvhlep 200 251 click Quorvane 280 12 || fail "help window"
+sleep 1
+check count quorvhlep 1 || fail "a second help window"
 sleep 1
 shot -help
 check close Quorvane gone Quorvane 40 || fail "closing the main window"
@@ -125,7 +130,16 @@ check wait 'AOL Frame25' 30 >/dev/null || fail "aolsim's frame window"
 timeout --kill-after=5 150 wine "$work/quorvane.exe" >"$work/run2.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-check wait start 30 click start 100 60 wait Quorvane 60 >/dev/null || fail "start beside the client"
+check wait start 30 type start 10 10 '' wait Quorvane 60 >/dev/null || fail "start beside the client"
+# Options menu: Trigger proposes the screen name in the input dialog (Cancel);
+# Advertise says three lines. Keys go to the thread's queue, where the menu reads them.
+down=40 enter=13 escape=27
+check click Quorvane 190 136 key Quorvane $down key Quorvane $down key Quorvane $down key Quorvane $down \
+  key Quorvane $down key Quorvane $enter wait '#32770' 20 title '#32770' 'Quorvane Server By: Zantik' 5 \
+  dlgitem '#32770' 100 'Enter new trigger word' 5 dlgitem '#32770' 101 Zed 5 \
+  key '#32770' $escape gone '#32770' 20 || fail "trigger dialog"
+check click Quorvane 190 136 key Quorvane $down key Quorvane $down key Quorvane $down key Quorvane $down \
+  key Quorvane $down key Quorvane $down key Quorvane $enter || fail "advertising"
 # The operator bans a name and says a line of his own.
 # The window closes at once, and the line typed just before still goes out.
 check type Quorvane 280 136 Bob expecttext Quorvane 308 76 1 30 || fail "ban box"
@@ -140,7 +154,8 @@ kill -0 "$pid" 2>/dev/null && fail "the program did not end beside the client"
 check close AolSimControl >/dev/null
 wait "$simpid"
 [[ -s $work/report.json ]] || fail "aolsim wrote no report: $(cat "$work/aolsim.log")"
-for line in 'Quorvane Server By: Zantik' 'Loaded By: Zed' 'Loaded At: ' 'Quorvane: Bob is banned' \
+for line in 'Quorvane Server By: Zantik' 'Loaded By: Zed' 'Loaded At: ' 'Mail and Flashmail for AOL 4.0' \
+  "Don't Serve without it!" 'Quorvane: Bob is banned' \
   '"text": "hello room"' 'Unloaded By: Zed' 'Unloaded At: '; do
   grep -q "$line" "$work/report.json" || fail "the room never saw \"$line\"; it saw:
 $(python3 -c '
