@@ -122,16 +122,18 @@ void MainWindow::CreateControls() {
     spec.caption = caption;
     part.Create(instance, hwnd_, id++, std::move(spec));
   };
-  auto area = [&](SkinPart& part, RECT place, void (Console::*handler)()) {
+  auto area = [&](SkinPart& part, const char* name, RECT place, void (Console::*handler)()) {
     SkinPartSpec spec;
+    spec.name = name;
     spec.place = place;
     spec.backdrop = skin_.get();
     spec.onClick = [this, handler] { Fire(handler); };
     part.Create(instance, hwnd_, id++, std::move(spec));
   };
-  auto picture = [&](SkinPart& part, RECT place, int index, void (Console::*onClick)(),
+  auto picture = [&](SkinPart& part, const char* name, RECT place, int index, void (Console::*onClick)(),
                      void (Console::*onMouseDown)()) {
     SkinPartSpec spec;
+    spec.name = name;
     spec.place = place;
     spec.picture = buttons_[static_cast<std::size_t>(index)].get();
     if (onClick) spec.onClick = [this, onClick] { Fire(onClick); };
@@ -190,23 +192,23 @@ void MainWindow::CreateControls() {
   label(label3_, Place(184, 72, 41, 17), "Banned:", kBlack);
   label(label4_, Place(304, 72, 17, 17), "0", kGrey);
 
-  picture(image3_, Place(8, 125, 50, 19), 0, &Console::Image3_Click, nullptr);
-  picture(image4_, Place(59, 126, 34, 19), 1, &Console::Image4_Click, nullptr);
-  picture(image5_, Place(96, 126, 76, 19), 2, &Console::Image5_Click, nullptr);
-  picture(image6_, Place(170, 126, 51, 20), 3, &Console::Image6_Click, nullptr);
-  picture(image7_, Place(224, 126, 28, 19), 4, &Console::Image7_Click, nullptr);
-  picture(image8_, Place(280, 146, 37, 20), 5, &Console::Image8_Click, nullptr);
+  picture(image3_, "Image3", Place(8, 125, 50, 19), 0, &Console::Image3_Click, nullptr);
+  picture(image4_, "Image4", Place(59, 126, 34, 19), 1, &Console::Image4_Click, nullptr);
+  picture(image5_, "Image5", Place(96, 126, 76, 19), 2, &Console::Image5_Click, nullptr);
+  picture(image6_, "Image6", Place(170, 126, 51, 20), 3, &Console::Image6_Click, nullptr);
+  picture(image7_, "Image7", Place(224, 126, 28, 19), 4, &Console::Image7_Click, nullptr);
+  picture(image8_, "Image8", Place(280, 146, 37, 20), 5, &Console::Image8_Click, nullptr);
   // The overlays, parked right of the visible area until the console moves them.
-  picture(image2_, Place(kImage2Design.left, kImage2Design.top, 34, 19), 6, nullptr,
+  picture(image2_, "Image2", Place(kImage2Design.left, kImage2Design.top, 34, 19), 6, nullptr,
           &Console::Image2_MouseDown);
-  picture(image1_, Place(kImage1Design.left, kImage1Design.top, 76, 19), 7, &Console::Image1_Click,
+  picture(image1_, "Image1", Place(kImage1Design.left, kImage1Design.top, 76, 19), 7, &Console::Image1_Click,
           nullptr);
 
   // The bare click areas over the painted buttons come last and so lie lowest:
   // the list counter that one of them overlaps stays readable.
-  area(label12_, Place(273, 5, 18, 17), &Console::Label12_Click);
-  area(label9_, Place(292, 5, 19, 17), &Console::Label9_Click);
-  area(label11_, Place(312, 5, 18, 17), &Console::Label11_Click);
+  area(label12_, "Label12", Place(273, 5, 18, 17), &Console::Label12_Click);
+  area(label9_, "Label9", Place(292, 5, 19, 17), &Console::Label9_Click);
+  area(label11_, "Label11", Place(312, 5, 18, 17), &Console::Label11_Click);
   // The counters now exist: show what the lists hold.
   for (ListView& view : lists_) SyncList(view);
 }

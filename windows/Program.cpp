@@ -24,9 +24,9 @@ Program::Program(HINSTANCE instance)
       driver_(windows_),
       announcer_(driver_, state_),
       engine_(state_, driver_, announcer_),
-      help_({instance, driver_, [this] { PlayClick(); }, nullptr}),
-      main_({instance, state_, [this] { help_.Show(); }, [] { return Folder(); }, nullptr}),
-      splash_(instance, nullptr),
+      help_({instance, driver_, [this] { PlayClick(); }, [this] { WindowClosed(); }}),
+      main_({instance, state_, [this] { help_.Show(); }, [] { return Folder(); }, [this] { WindowClosed(); }}),
+      splash_(instance, [this] { WindowClosed(); }),
       timer1_(windows_, announcer_, kTickSeconds, [this] { engine_.Timer1_Timer(); }),
       timer2_(windows_, announcer_, kAnnounceTimerSeconds, [this] { engine_.Timer2_Timer(); }),
       console_({state_, driver_, announcer_, main_, settings_, [this] { return LongTimeText(); }}),
@@ -67,6 +67,17 @@ std::string Program::LongTimeText() {
 
 bool Program::AnyWindowOpen() const { return main_.IsOpen() || splash_.IsOpen() || help_.IsOpen(); }
 
+void Program::WindowClosed() {
+  if (!started_ || AnyWindowOpen()) return;
+  // The last window is gone: once the unload and the commands held back
+  // behind an announcement have run, the program ends, also from inside a
+  // wait that would otherwise keep it for up to two minutes (the
+  // announcement cycle's).
+  announcer_.RunWhenFree([this] {
+    if (!AnyWindowOpen()) ExitProcess(0);
+  });
+}
+
 int Program::Run() {
   EnsureClickSound(instance_, Folder());
   main_.Create();
@@ -75,6 +86,7 @@ int Program::Run() {
   // The splash is the first window the operator sees; its load starts the wait.
   splash_.Create(start_);
   if (!splash_.IsOpen()) return 1;
+  started_ = true;
   start_.Form_Load();
   MSG quit;
   while (AnyWindowOpen()) {

@@ -39,6 +39,7 @@ class Program {
 
  private:
   bool AnyWindowOpen() const;
+  void WindowClosed();
   void PlayClick();
   std::string LongTimeText();
 
@@ -56,6 +57,7 @@ class Program {
   GuardedTimer timer2_;
   Console console_;
   ProgramStart start_;
+  bool started_ = false;  // the windows are up; closing the last one ends the program
 };
 
 // Puts the click sound beside the program file when it is not there yet, from

@@ -26,7 +26,8 @@ void SkinPart::Register(HINSTANCE instance) {
 void SkinPart::Create(HINSTANCE instance, HWND parent, int id, SkinPartSpec spec) {
   spec_ = std::move(spec);
   const RECT& r = spec_.place;
-  hwnd_ = CreateWindowExA(0, kClass, spec_.caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+  const std::string& text = spec_.caption.empty() ? spec_.name : spec_.caption;
+  hwnd_ = CreateWindowExA(0, kClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                           r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   if (hwnd_) SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -19,6 +19,7 @@ struct SkinPartSpec {
   HFONT font = nullptr;          // a label's font
   COLORREF textColor = RGB(0xC0, 0xC0, 0xC0);
   std::string caption;           // a label's caption; none for a bare click area
+  std::string name;              // the window text of a picture or bare area: its control's name
   std::function<void()> onClick;      // a completed left click
   std::function<void()> onMouseDown;  // any button going down
 };

@@ -97,13 +97,24 @@ BOOL CALLBACK MatchChild(HWND child, LPARAM data) {
   return TRUE;
 }
 
+// The topmost visible child of `w` under its client point `p`, as the mouse
+// would meet it (or `w` itself).
+HWND TopChildAt(HWND w, POINT p) {
+  for (HWND child = GetWindow(w, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+    if (PtInRect(&r, p)) return child;
+  }
+  return w;
+}
+
 // The child of `cls`'s window under its client point X, Y (or the window).
 HWND ChildAt(const char* cls, const char* x, const char* y) {
   HWND w = Find(cls);
   if (!w) return nullptr;
-  POINT p{std::atoi(x), std::atoi(y)};
-  HWND child = ChildWindowFromPointEx(w, p, CWP_SKIPINVISIBLE);
-  return child ? child : w;
+  return TopChildAt(w, POINT{std::atoi(x), std::atoi(y)});
 }
 
 struct Count {
@@ -144,8 +155,7 @@ int main(int argc, char** argv) {
       HWND w = Find(arg(1));
       if (!w) return Fail(std::string("nothing to click: ") + arg(1));
       POINT p{std::atoi(arg(2)), std::atoi(arg(3))};
-      HWND target = ChildWindowFromPointEx(w, p, CWP_SKIPINVISIBLE);
-      if (!target) target = w;
+      HWND target = TopChildAt(w, p);
       MapWindowPoints(w, target, &p, 1);
       const LPARAM at = MAKELPARAM(p.x, p.y);
       PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -192,9 +202,14 @@ int main(int argc, char** argv) {
       std::printf("typed \"%s\" and Enter into %s\n", arg(4), ClassOf(target).c_str());
       i += 5;
     } else if (cmd == "expecttext") {
-      HWND target = ChildAt(arg(1), arg(2), arg(3));
+      // Looked up afresh at every look: another control may come to lie there.
+      HWND target = nullptr;
       const std::string want = arg(4);
-      if (!target || !WaitFor([&] { return TextOf(target) == want; }, std::atof(arg(5))))
+      auto shows = [&] {
+        target = ChildAt(arg(1), arg(2), arg(3));
+        return target && TextOf(target) == want;
+      };
+      if (!WaitFor(shows, std::atof(arg(5))))
         return Fail(std::string("text at ") + arg(2) + "," + arg(3) + " is \"" +
                     (target ? TextOf(target) : std::string()) + "\", not \"" + want + "\"");
       std::printf("%s at %s,%s shows \"%s\"\n", ClassOf(target).c_str(), arg(2), arg(3), want.c_str());

@@ -14,15 +14,17 @@
 # put beside the program. With aolsim.exe (the replacement AOL client) a second
 # run goes beside it: a key closes the splash; the options menu's Trigger
 # proposes the signed-on name in the input dialog, its Advertise says its
-# lines; a name typed into the ban entry box is banned and
+# lines; Get List takes the open New Mail box, Start lays the running overlay
+# on the Start area and a press on it stops the server; a name typed into the
+# ban entry box is banned and
 # counted, a line typed into the operator line box is said, and the client's
 # report must show the load, ban, operator and unload lines in the chat room.
 #
 # Needs WINEPREFIX and DISPLAY (ctest under scripts/wine-env.sh sets them);
 # without them it sets up its own environment through scripts/wine-env.sh.
 # QV_SMOKE_SHOT=FILE.png keeps screenshots of the display: FILE-splash.png,
-# FILE.png (the main window), FILE-help.png and FILE-beside.png (beside the
-# client, a name banned).
+# FILE.png (the main window), FILE-help.png, FILE-running.png (beside the
+# client, the server running) and FILE-beside.png (a name banned).
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
@@ -50,6 +52,7 @@ trap cleanup EXIT
 
 fail() {
   echo "smoke: FAILED: $*" >&2
+  timeout 30 wine "$check" children Quorvane >&2 2>/dev/null
   xwd -display "$DISPLAY" -root -silent 2>/dev/null | convert xwd:- "$build/smoke-failure.png" 2>/dev/null &&
     echo "smoke: screenshot in $build/smoke-failure.png" >&2
   exit 1
@@ -122,12 +125,20 @@ if [[ -z $aolsim || ! -f $aolsim ]]; then
   echo "smoke: no aolsim.exe, the run beside the client is left out"
   exit 0
 fi
-printf 'signon Zed\nend 120\n' >"$work/client.txt"
-timeout --kill-after=5 150 wine "$aolsim" "$work/client.txt" --out "$work/report.json" >"$work/aolsim.log" 2>&1 &
+# Two mails in New Mail. The client's own timeline (seconds after it starts):
+# the chat room in front while the server loads and advertises, New Mail in
+# front from 25 s for Get List, the chat room again from 40 s for Start.
+printf 'signon Zed\nnewmail Hello there\nnewmail Second one\nat 25 open newmail\nat 40 front chat\nend 170\n' \
+  >"$work/client.txt"
+sim_start=$SECONDS
+until_client() {  # until_client SECONDS: waits for that moment of the client's timeline
+  while ((SECONDS - sim_start < $1)); do sleep 0.5; done
+}
+timeout --kill-after=5 200 wine "$aolsim" "$work/client.txt" --out "$work/report.json" >"$work/aolsim.log" 2>&1 &
 simpid=$!
 pids+=("$simpid")
 check wait 'AOL Frame25' 30 >/dev/null || fail "aolsim's frame window"
-timeout --kill-after=5 150 wine "$work/quorvane.exe" >"$work/run2.log" 2>&1 &
+timeout --kill-after=5 200 wine "$work/quorvane.exe" >"$work/run2.log" 2>&1 &
 pid=$!
 pids+=("$pid")
 check wait start 30 type start 10 10 '' wait Quorvane 60 >/dev/null || fail "start beside the client"
@@ -141,6 +152,15 @@ check click Quorvane 190 136 key Quorvane $down key Quorvane $down key Quorvane 
 check click Quorvane 190 136 key Quorvane $down key Quorvane $down key Quorvane $down key Quorvane $down \
   key Quorvane $down key Quorvane $down key Quorvane $enter || fail "advertising"
 # The operator bans a name and says a line of his own.
+# Get List, then Start: the running overlay comes to lie on the Start area;
+# a press on it stops the server again and it goes back to its place.
+((SECONDS - sim_start < 24)) || fail "the server was not ready before the client opened New Mail"
+until_client 27
+check click Quorvane 30 134 expecttext Quorvane 70 135 Image4 1 || fail "get list"
+until_client 42
+check click Quorvane 70 135 expecttext Quorvane 70 135 Image2 90 || fail "start"
+shot -running
+check click Quorvane 70 135 expecttext Quorvane 70 135 Image4 90 || fail "stop"
 # The window closes at once, and the line typed just before still goes out.
 check type Quorvane 280 136 Bob expecttext Quorvane 308 76 1 30 || fail "ban box"
 shot -beside
@@ -155,7 +175,7 @@ check close AolSimControl >/dev/null
 wait "$simpid"
 [[ -s $work/report.json ]] || fail "aolsim wrote no report: $(cat "$work/aolsim.log")"
 for line in 'Quorvane Server By: Zantik' 'Loaded By: Zed' 'Loaded At: ' 'Mail and Flashmail for AOL 4.0' \
-  "Don't Serve without it!" 'Quorvane: Bob is banned' \
+  "Don't Serve without it!" '"/Zed Send\\" for mail' 'Quorvane Server Has Stopped' 'Quorvane: Bob is banned' \
   '"text": "hello room"' 'Unloaded By: Zed' 'Unloaded At: '; do
   grep -q "$line" "$work/report.json" || fail "the room never saw \"$line\"; it saw:
 $(python3 -c '
