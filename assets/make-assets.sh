@@ -38,8 +38,8 @@ convert "$tmp/neb.png" "$tmp/stars.png" -compose Screen -composite -compose Over
   "$tmp/skin.png"
 # The three small square buttons: help, minimize, close.
 button_args=()
-for spec in '274:?' '294:-' '314:X'; do
-  x=${spec%%:*}; glyph=${spec#*:}
+for desc in '274:?' '294:-' '314:X'; do
+  x=${desc%%:*}; glyph=${desc#*:}
   x2=$((x + 15))
   button_args+=(-fill '#b8b8c2' -draw "rectangle $x,4 $x2,17"
     -fill '#f0f0f6' -draw "line $x,4 $x2,4" -draw "line $x,4 $x,17"

@@ -80,29 +80,29 @@ AolClient::~AolClient() {
 
 template <class T>
 std::shared_ptr<T> AolClient::Bind(std::shared_ptr<T> control, WindowId parent, const char* cls, std::string title) {
-  NewWindow spec;
-  spec.className = cls;
-  spec.title = std::move(title);
-  spec.parent = parent;
-  control->Bind(host_.Create(spec, control));
+  NewWindow desc;
+  desc.className = cls;
+  desc.title = std::move(title);
+  desc.parent = parent;
+  control->Bind(host_.Create(desc, control));
   return control;
 }
 
 WindowId AolClient::Plain(WindowId parent, const char* cls, std::string title) {
-  NewWindow spec;
-  spec.className = cls;
-  spec.title = std::move(title);
-  spec.parent = parent;
-  return host_.Create(spec, nullptr);
+  NewWindow desc;
+  desc.className = cls;
+  desc.title = std::move(title);
+  desc.parent = parent;
+  return host_.Create(desc, nullptr);
 }
 
 WindowId AolClient::NewChild(std::string title) {
-  NewWindow spec;
-  spec.className = kChildClass;
-  spec.title = std::move(title);
-  spec.parent = mdi_;
-  spec.atFront = true;
-  return host_.Create(spec, nullptr);
+  NewWindow desc;
+  desc.className = kChildClass;
+  desc.title = std::move(title);
+  desc.parent = mdi_;
+  desc.atFront = true;
+  return host_.Create(desc, nullptr);
 }
 
 void AolClient::Later(std::function<void()> reaction) {
@@ -127,12 +127,12 @@ WindowId AolClient::MailboxWindow(Mailbox which) const {
 }
 
 void AolClient::BuildFrame() {
-  NewWindow spec;
-  spec.className = kFrameClass;
-  spec.title = kFrameTitle;
-  spec.activate = true;
+  NewWindow desc;
+  desc.className = kFrameClass;
+  desc.title = kFrameTitle;
+  desc.activate = true;
   auto keys = std::make_shared<KeyTarget>([this](char modifier, char key) { OnFrameKey(modifier, key); });
-  frame_ = host_.Create(spec, keys);
+  frame_ = host_.Create(desc, keys);
   keys->Bind(frame_);
 
   const WindowId toolbar = Plain(frame_, kToolbarClass);
@@ -356,11 +356,11 @@ void AolClient::DeliverMail(const std::shared_ptr<MailForm>& form) {
 }
 
 void AolClient::ShowConfirmDialog() {
-  NewWindow spec;
-  spec.className = kModalClass;
-  spec.title = kConfirmTitle;
-  spec.activate = true;
-  const WindowId dialog = host_.Create(spec, nullptr);
+  NewWindow desc;
+  desc.className = kModalClass;
+  desc.title = kConfirmTitle;
+  desc.activate = true;
+  const WindowId dialog = host_.Create(desc, nullptr);
   topLevel_.push_back(dialog);
   Plain(dialog, kStaticClass, kMailSentNotice);
   Bind(std::make_shared<Clickable>([this, dialog] { host_.Destroy(dialog); }), dialog, kButtonClass, kOkTitle);
@@ -434,11 +434,11 @@ void AolClient::DeliverInstantMessage(const std::shared_ptr<ImForm>& im) {
 }
 
 void AolClient::ShowMessageBox(const std::string& text) {
-  NewWindow spec;
-  spec.className = kMessageBoxClass;
-  spec.title = kMessageBoxTitle;
-  spec.activate = true;
-  const WindowId box = host_.Create(spec, nullptr);
+  NewWindow desc;
+  desc.className = kMessageBoxClass;
+  desc.title = kMessageBoxTitle;
+  desc.activate = true;
+  const WindowId box = host_.Create(desc, nullptr);
   topLevel_.push_back(box);
   Plain(box, "Static", text);
   Bind(std::make_shared<Clickable>([this, box] { host_.Destroy(box); }), box, "Button", kOkTitle);
@@ -447,11 +447,11 @@ void AolClient::ShowMessageBox(const std::string& text) {
 void AolClient::OpenPreferences() {
   if (prefs_ && Alive(prefs_->window)) return;  // one dialog at a time
   auto dialog = std::make_shared<PrefsDialog>();
-  NewWindow spec;
-  spec.className = kModalClass;
-  spec.title = kPrefsTitle;
-  spec.activate = true;
-  dialog->window = host_.Create(spec, nullptr);
+  NewWindow desc;
+  desc.className = kModalClass;
+  desc.title = kPrefsTitle;
+  desc.activate = true;
+  dialog->window = host_.Create(desc, nullptr);
   topLevel_.push_back(dialog->window);
   Plain(dialog->window, kStaticClass, "Mail Preferences");
   dialog->first =

@@ -60,7 +60,7 @@ class ClientHost {
 
   // Makes a visible window; `events` (may be null) receives its messages.
   // Gives 0 if the parent does not exist.
-  virtual WindowId Create(const NewWindow& spec, std::shared_ptr<ClientWindow> events) = 0;
+  virtual WindowId Create(const NewWindow& desc, std::shared_ptr<ClientWindow> events) = 0;
   // Destroys the window and its children.
   virtual void Destroy(WindowId window) = 0;
   virtual bool Exists(WindowId window) = 0;

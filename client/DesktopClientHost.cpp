@@ -26,13 +26,13 @@ class Relay : public WindowHandler {
 
 }  // namespace
 
-WindowId DesktopClientHost::Create(const NewWindow& spec, std::shared_ptr<ClientWindow> events) {
+WindowId DesktopClientHost::Create(const NewWindow& desc, std::shared_ptr<ClientWindow> events) {
   WindowSpec w;
-  w.className = spec.className;
-  w.title = spec.title;
-  w.parent = spec.parent;
-  w.atFront = spec.atFront;
-  w.activate = spec.activate;
+  w.className = desc.className;
+  w.title = desc.title;
+  w.parent = desc.parent;
+  w.atFront = desc.atFront;
+  w.activate = desc.activate;
   std::shared_ptr<WindowHandler> relay;
   if (events) relay = std::make_shared<Relay>(std::move(events));
   return desktop_.Create(w, std::move(relay));

@@ -11,7 +11,7 @@ class DesktopClientHost : public ClientHost {
  public:
   explicit DesktopClientHost(Desktop& desktop) : desktop_(desktop) {}
 
-  WindowId Create(const NewWindow& spec, std::shared_ptr<ClientWindow> events) override;
+  WindowId Create(const NewWindow& desc, std::shared_ptr<ClientWindow> events) override;
   void Destroy(WindowId window) override { desktop_.Destroy(window); }
   bool Exists(WindowId window) override { return desktop_.Exists(window); }
   std::string Text(WindowId window) override { return desktop_.TitleOf(window); }

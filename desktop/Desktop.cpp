@@ -52,20 +52,20 @@ void Desktop::Place(Hwnd window, bool front) {
   }
 }
 
-Hwnd Desktop::Create(const WindowSpec& spec, std::shared_ptr<WindowHandler> handler) {
-  if (spec.parent != 0 && !Find(spec.parent)) return 0;
+Hwnd Desktop::Create(const WindowSpec& desc, std::shared_ptr<WindowHandler> handler) {
+  if (desc.parent != 0 && !Find(desc.parent)) return 0;
   const Hwnd handle = nextHandle_;
   nextHandle_ += 4;
   Window w;
-  w.className = spec.className;
-  w.text = spec.title;
-  w.parent = spec.parent;
-  w.show = spec.show;
-  w.topmost = spec.parent == 0 && spec.topmost;
+  w.className = desc.className;
+  w.text = desc.title;
+  w.parent = desc.parent;
+  w.show = desc.show;
+  w.topmost = desc.parent == 0 && desc.topmost;
   w.handler = std::move(handler);
   windows_.emplace(handle, std::move(w));
-  Place(handle, spec.atFront || spec.parent == 0);
-  if (spec.parent == 0 && spec.activate) foreground_ = handle;
+  Place(handle, desc.atFront || desc.parent == 0);
+  if (desc.parent == 0 && desc.activate) foreground_ = handle;
   return handle;
 }
 

@@ -48,7 +48,7 @@ class Desktop : public WindowSystem {
 
   // Makes a window; a parent that does not exist gives 0. The handler, if any,
   // is kept until the window is destroyed.
-  Hwnd Create(const WindowSpec& spec, std::shared_ptr<WindowHandler> handler = nullptr);
+  Hwnd Create(const WindowSpec& desc, std::shared_ptr<WindowHandler> handler = nullptr);
   // Destroys the window and all its descendants. If it was the foreground
   // window, the front-most visible top-level window takes its place.
   void Destroy(Hwnd window);

@@ -114,31 +114,31 @@ void MainWindow::CreateControls() {
   HINSTANCE instance = parts_.instance;
   int id = 1;
   auto label = [&](SkinPart& part, RECT place, const char* caption, COLORREF colour) {
-    SkinPartSpec spec;
-    spec.place = place;
-    spec.backdrop = skin_.get();
-    spec.font = smallFont_.get();
-    spec.textColor = colour;
-    spec.caption = caption;
-    part.Create(instance, hwnd_, id++, std::move(spec));
+    SkinPartSpec desc;
+    desc.place = place;
+    desc.backdrop = skin_.get();
+    desc.font = smallFont_.get();
+    desc.textColor = colour;
+    desc.caption = caption;
+    part.Create(instance, hwnd_, id++, std::move(desc));
   };
   auto area = [&](SkinPart& part, const char* name, RECT place, void (Console::*handler)()) {
-    SkinPartSpec spec;
-    spec.name = name;
-    spec.place = place;
-    spec.backdrop = skin_.get();
-    spec.onClick = [this, handler] { Fire(handler); };
-    part.Create(instance, hwnd_, id++, std::move(spec));
+    SkinPartSpec desc;
+    desc.name = name;
+    desc.place = place;
+    desc.backdrop = skin_.get();
+    desc.onClick = [this, handler] { Fire(handler); };
+    part.Create(instance, hwnd_, id++, std::move(desc));
   };
   auto picture = [&](SkinPart& part, const char* name, RECT place, int index, void (Console::*onClick)(),
                      void (Console::*onMouseDown)()) {
-    SkinPartSpec spec;
-    spec.name = name;
-    spec.place = place;
-    spec.picture = buttons_[static_cast<std::size_t>(index)].get();
-    if (onClick) spec.onClick = [this, onClick] { Fire(onClick); };
-    if (onMouseDown) spec.onMouseDown = [this, onMouseDown] { Fire(onMouseDown); };
-    part.Create(instance, hwnd_, id++, std::move(spec));
+    SkinPartSpec desc;
+    desc.name = name;
+    desc.place = place;
+    desc.picture = buttons_[static_cast<std::size_t>(index)].get();
+    if (onClick) desc.onClick = [this, onClick] { Fire(onClick); };
+    if (onMouseDown) desc.onMouseDown = [this, onMouseDown] { Fire(onMouseDown); };
+    part.Create(instance, hwnd_, id++, std::move(desc));
   };
 
   // Windowed controls lie above the labels and pictures, which are drawn on

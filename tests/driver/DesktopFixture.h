@@ -92,12 +92,12 @@ struct DesktopFixture : ::testing::Test {
 
   Hwnd Add(Hwnd parent, const std::string& cls, const std::string& title = "",
            std::shared_ptr<WindowHandler> handler = nullptr, bool front = false) {
-    WindowSpec spec;
-    spec.className = cls;
-    spec.title = title;
-    spec.parent = parent;
-    spec.atFront = front;
-    return desk.Create(spec, std::move(handler));
+    WindowSpec desc;
+    desc.className = cls;
+    desc.title = title;
+    desc.parent = parent;
+    desc.atFront = front;
+    return desk.Create(desc, std::move(handler));
   }
   // `count` children of class `cls` behind the others of `parent`.
   std::vector<Hwnd> AddMany(Hwnd parent, const std::string& cls, int count) {

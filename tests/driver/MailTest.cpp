@@ -73,8 +73,8 @@ struct Mail : DesktopFixture {
       }
       case Answer::Confirm: {
         mails.push_back(mail);
-        WindowSpec spec{"_AOL_Modal", "America Online"};
-        const Hwnd modal = desk.Create(spec);
+        WindowSpec desc{"_AOL_Modal", "America Online"};
+        const Hwnd modal = desk.Create(desc);
         Add(modal, "_AOL_Static", "Your mail has been sent.");
         Add(modal, "_AOL_Button", "OK", [this, modal] {
           auto h = std::make_shared<ScriptedHandler>();

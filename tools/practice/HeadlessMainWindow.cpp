@@ -23,10 +23,10 @@ class MainWindowEvents final : public WindowHandler {
 
 HeadlessMainWindow::HeadlessMainWindow(Desktop& desktop) : desktop_(desktop) {
   // Made hidden at start; the load sequence places and shows it.
-  WindowSpec spec;
-  spec.className = kMainWindowClass;
-  spec.show = ShowState::Hidden;
-  hwnd_ = desktop_.Create(spec, std::make_shared<MainWindowEvents>(*this));
+  WindowSpec desc;
+  desc.className = kMainWindowClass;
+  desc.show = ShowState::Hidden;
+  hwnd_ = desktop_.Create(desc, std::make_shared<MainWindowEvents>(*this));
 }
 
 HeadlessMainWindow::~HeadlessMainWindow() {
@@ -113,10 +113,10 @@ bool HeadlessMainWindow::TimerEnabled(EngineTimer timer) {
 }
 
 HeadlessSplash::HeadlessSplash(Desktop& desktop) : desktop_(desktop) {
-  WindowSpec spec;
-  spec.className = kMainWindowClass;
-  spec.activate = true;
-  hwnd_ = desktop_.Create(spec);
+  WindowSpec desc;
+  desc.className = kMainWindowClass;
+  desc.activate = true;
+  hwnd_ = desktop_.Create(desc);
 }
 
 void HeadlessSplash::Dismiss() {
