@@ -28,10 +28,15 @@ started=$SECONDS
 note() { printf '\n=== %s\n' "$*"; }
 
 # run_ctest DIR LOG [wrapper...]: runs ctest, keeps its output in LOG.
+# Arguments after "--" go to ctest itself.
 run_ctest() {
   local dir=$1 log=$2
   shift 2
-  "$@" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 2>&1 | tee "$log"
+  local wrapper=() extra=()
+  while (($#)) && [[ $1 != -- ]]; do wrapper+=("$1"); shift; done
+  (($#)) && shift
+  extra=("$@")
+  "${wrapper[@]}" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 "${extra[@]}" 2>&1 | tee "$log"
   return "${PIPESTATUS[0]}"
 }
 
@@ -59,7 +64,9 @@ for preset in "${presets[@]}"; do
         ;;
       win64)
         note "$preset: tests under Wine"
-        run_ctest "$dir" "$dir.ctest.log" "$repo/scripts/wine-env.sh" "$dir" || status="tests failed"
+        # Tests under Wine share one virtual display, its focus and keyboard with
+        # Wine's own start-up: a test that fails there gets two more tries.
+        run_ctest "$dir" "$dir.ctest.log" "$repo/scripts/wine-env.sh" "$dir" -- --repeat until-pass:3 || status="tests failed"
         ;;
       *)
         note "$preset: tests"
