@@ -23,8 +23,8 @@ void SkinPart::Register(HINSTANCE instance) {
   RegisterClassA(&wc);
 }
 
-void SkinPart::Create(HINSTANCE instance, HWND parent, int id, SkinPartSpec spec) {
-  spec_ = std::move(spec);
+void SkinPart::Create(HINSTANCE instance, HWND parent, int id, SkinPartSpec desc) {
+  spec_ = std::move(desc);
   const RECT& r = spec_.place;
   const std::string& text = spec_.caption.empty() ? spec_.name : spec_.caption;
   hwnd_ = CreateWindowExA(0, kClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,

@@ -34,7 +34,7 @@ class SkinPart {
   SkinPart(const SkinPart&) = delete;
   SkinPart& operator=(const SkinPart&) = delete;
 
-  void Create(HINSTANCE instance, HWND parent, int id, SkinPartSpec spec);
+  void Create(HINSTANCE instance, HWND parent, int id, SkinPartSpec desc);
   HWND Handle() const { return hwnd_; }
   const std::string& Caption() const { return spec_.caption; }
   void SetCaption(std::string caption);

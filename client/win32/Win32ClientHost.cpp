@@ -109,39 +109,39 @@ RECT Win32ClientHost::PlaceChild(HWND parent, const std::string& cls) {
   return r;
 }
 
-WindowId Win32ClientHost::Create(const NewWindow& spec, std::shared_ptr<ClientWindow> events) {
-  HWND parent = ToHwnd(spec.parent);
-  if (spec.parent && !Exists(spec.parent)) return 0;
-  Register(spec.className);
+WindowId Win32ClientHost::Create(const NewWindow& desc, std::shared_ptr<ClientWindow> events) {
+  HWND parent = ToHwnd(desc.parent);
+  if (desc.parent && !Exists(desc.parent)) return 0;
+  Register(desc.className);
   const bool mdiChild = parent && ClassOf(parent) == kMdiClass;
   HWND front = mdiChild ? GetWindow(parent, GW_CHILD) : nullptr;
   // A window that others find by its title gets it once its controls are
   // made, at the next pump: a window found by title is complete.
-  const bool deferTitle = (!parent || mdiChild) && !spec.title.empty();
-  const char* title = deferTitle ? "" : spec.title.c_str();
+  const bool deferTitle = (!parent || mdiChild) && !desc.title.empty();
+  const char* title = deferTitle ? "" : desc.title.c_str();
   HWND hwnd = nullptr;
   if (!parent) {
-    const bool frame = spec.className == "AOL Frame25";
+    const bool frame = desc.className == "AOL Frame25";
     const DWORD style = frame ? WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN : WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const int w = frame ? 800 : 380, h = frame ? 700 : 240;
     const int x = frame ? 10 : 200, y = frame ? 10 : 180;
-    hwnd = CreateWindowExA(0, spec.className.c_str(), title, style, x, y, w, h, nullptr, nullptr,
+    hwnd = CreateWindowExA(0, desc.className.c_str(), title, style, x, y, w, h, nullptr, nullptr,
                            instance_, nullptr);
-  } else if (spec.className == kMdiClass) {
+  } else if (desc.className == kMdiClass) {
     CLIENTCREATESTRUCT ccs{};
     ccs.idFirstChild = 50000;
-    RECT r = PlaceChild(parent, spec.className);
-    hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, kMdiClass, spec.title.c_str(),
+    RECT r = PlaceChild(parent, desc.className);
+    hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, kMdiClass, desc.title.c_str(),
                            WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, r.left, r.top,
                            r.right - r.left, r.bottom - r.top, parent, nullptr, instance_, &ccs);
     if (hwnd) windows_[parent].mdiClient = hwnd;
   } else if (mdiChild) {
-    hwnd = CreateWindowExA(WS_EX_MDICHILD, spec.className.c_str(), title,
+    hwnd = CreateWindowExA(WS_EX_MDICHILD, desc.className.c_str(), title,
                            WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                            CW_USEDEFAULT, 600, 500, parent, nullptr, instance_, nullptr);
   } else {
-    RECT r = PlaceChild(parent, spec.className);
-    hwnd = CreateWindowExA(0, spec.className.c_str(), spec.title.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+    RECT r = PlaceChild(parent, desc.className);
+    hwnd = CreateWindowExA(0, desc.className.c_str(), desc.title.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                            r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr, instance_, nullptr);
   }
   if (!hwnd) return 0;
@@ -149,7 +149,7 @@ WindowId Win32ClientHost::Create(const NewWindow& spec, std::shared_ptr<ClientWi
   record.events = std::move(events);
   record.mdiChild = mdiChild;
   if (deferTitle) {
-    record.pendingTitle = spec.title;
+    record.pendingTitle = desc.title;
     record.titlePending = true;
     After(0, [this, hwnd] {
       auto it = windows_.find(hwnd);
@@ -166,14 +166,14 @@ WindowId Win32ClientHost::Create(const NewWindow& spec, std::shared_ptr<ClientWi
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32ClientHost::Proc)));
   }
   if (mdiChild) {
-    if (!spec.atFront && front) {
+    if (!desc.atFront && front) {
       SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       SendMessageA(parent, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(front), 0);
     }
   } else if (parent) {
-    SetWindowPos(hwnd, spec.atFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+    SetWindowPos(hwnd, desc.atFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  } else if (spec.activate) {
+  } else if (desc.activate) {
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
   } else {

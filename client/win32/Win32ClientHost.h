@@ -36,7 +36,7 @@ class Win32ClientHost final : public ClientHost {
   Win32ClientHost(const Win32ClientHost&) = delete;
   Win32ClientHost& operator=(const Win32ClientHost&) = delete;
 
-  WindowId Create(const NewWindow& spec, std::shared_ptr<ClientWindow> events) override;
+  WindowId Create(const NewWindow& desc, std::shared_ptr<ClientWindow> events) override;
   void Destroy(WindowId window) override;
   bool Exists(WindowId window) override;
   std::string Text(WindowId window) override;
