@@ -7,6 +7,7 @@
 #include "driver/MailListCapture.h"
 #include "driver/Text.h"
 #include "engine/NameLists.h"
+#include "engine/StatusService.h"
 #include "styling/Phrases.h"
 
 namespace qv {
@@ -36,18 +37,6 @@ void Console::Announce(const std::string& text) { announcer_.Announce(text); }
 
 void Console::PlayClick() { window_.PlaySoundFile(ClickSoundPath(window_.ProgramFolder())); }
 
-std::string Console::UsageLine(const char* verb, const char* tail) const {
-  // Read afresh for every line: the trigger word may change in between.
-  std::string line = phrases::kUsageOpen;
-  line += '"';
-  line += '/';
-  line += state_.Text15;
-  line += verb;
-  line += '"';
-  line += tail;
-  return line;
-}
-
 // --- Hidden buttons ------------------------------------------------------------
 
 void Console::Command1_Click() {
@@ -63,8 +52,9 @@ void Console::StartStop() {
   if (caption == kCaptionStart) {
     driver_.SetMailPreferences();
     Announce(phrases::kBanner);
-    Announce(UsageLine(" Send", phrases::kUsageMailTail));
-    Announce(UsageLine(" Find", phrases::kUsageFindTail));
+    // The trigger word is read afresh for each line.
+    Announce(UsageMailLine(state_.Text15));
+    Announce(UsageFindLine(state_.Text15));
     window_.SetTimerEnabled(EngineTimer::Timer1, true);
     window_.SetTimerEnabled(EngineTimer::Timer2, true);
     state_.trigEnabled = false;

@@ -99,7 +99,6 @@ class Console {
   void Exit();
   void Unload();
   void Announce(const std::string& text);
-  std::string UsageLine(const char* verb, const char* tail) const;
 
   ServerState& state_;
   Driver& driver_;
