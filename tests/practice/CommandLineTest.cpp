@@ -75,9 +75,30 @@ TEST(CommandLine, BadScenarioIsRejectedWithItsLineBeforeAnythingRuns) {
   EXPECT_NE(ReadFile(Temp("bad.err")).find("line 3:"), std::string::npos) << ReadFile(Temp("bad.err"));
 }
 
+TEST(CommandLine, TranscriptInPlaceOfTheReport) {
+  const std::string example = std::string(QV_EXAMPLES_DIR) + "/evening.txt";
+  const Outcome json = Tool(example, Temp("tr0.err"));
+  const Outcome log = Tool(example + " --transcript", Temp("tr1.err"));
+  ASSERT_EQ(log.status, 0) << ReadFile(Temp("tr1.err"));
+  const auto room = nlohmann::json::parse(json.out)["room"];
+  std::istringstream lines(log.out);
+  std::size_t count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    ASSERT_LT(count, room.size()) << line;
+    EXPECT_EQ(line.substr(line.find("] ") + 2),
+              room[count]["name"].get<std::string>() + ": " + room[count]["text"].get<std::string>());
+  }
+  EXPECT_EQ(count, room.size());
+  const Outcome toFile = Tool("--transcript " + example + " --out " + Temp("log.txt"), Temp("tr2.err"));
+  EXPECT_EQ(toFile.status, 0);
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(ReadFile(Temp("log.txt")), log.out);
+}
+
 TEST(CommandLine, UsageErrors) {
   for (const std::string& args : {std::string(""), std::string("a b"), Temp("missing.txt"),
-                                 std::string(QV_EXAMPLES_DIR) + "/evening.txt --out"}) {
+                                 std::string(QV_EXAMPLES_DIR) + "/evening.txt --out",
+                                 std::string(QV_EXAMPLES_DIR) + "/evening.txt --transcript --transcript"}) {
     const Outcome outcome = Tool(args, Temp("usage.err"));
     EXPECT_NE(outcome.status, 0) << args;
     EXPECT_EQ(outcome.out, "") << args;

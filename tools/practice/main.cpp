@@ -1,17 +1,19 @@
-// quorvane-practice SCENARIO [--out REPORT.json]: the whole system, headless,
-// on the in-memory desktop in virtual time; prints the JSON report.
+// quorvane-practice SCENARIO [--out FILE] [--transcript]: the whole system,
+// headless, on the in-memory desktop in virtual time; prints the JSON report,
+// or with --transcript the room as a chat log.
 
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "tools/practice/Transcript.h"
 #include "tools/practice/World.h"
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: quorvane-practice SCENARIO [--out REPORT.json]\n";
+  std::cerr << "usage: quorvane-practice SCENARIO [--out FILE] [--transcript]\n";
   return 2;
 }
 
@@ -19,11 +21,15 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::string scenarioPath, outPath;
+  bool transcript = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--out") {
       if (++i >= argc || !outPath.empty()) return Usage();
       outPath = argv[i];
+    } else if (arg == "--transcript") {
+      if (transcript) return Usage();
+      transcript = true;
     } else if (scenarioPath.empty() && (arg.empty() || arg[0] != '-' || arg == "-")) {
       scenarioPath = arg;
     } else {
@@ -45,6 +51,7 @@ int main(int argc, char** argv) {
     std::cerr << "quorvane-practice: " << scenarioPath << ": " << error << "\n";
     return 1;
   }
+  if (transcript) report = qv::practice::Transcript(nlohmann::ordered_json::parse(report));
   if (outPath.empty()) {
     std::cout << report;
     std::cout.flush();
