@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "driver/Text.h"
+#include "engine/TextSearch.h"
 
 namespace qv {
 namespace {
@@ -17,31 +17,6 @@ constexpr std::string_view kFindEntryMiddle = "),    Find ";
 constexpr std::size_t kCommandOverhead = 7;
 // The chat anchor reaches back over this many lines of the transcript's tail.
 constexpr int kAnchorLines = 5;
-
-// Position of the first occurrence of `needle` in `hay` (0 for an empty
-// needle), or npos. Knuth-Morris-Pratt, so one look at each character of the
-// transcript whatever the anchor holds; between partial matches it jumps to the
-// next place where the needle's first character stands.
-std::size_t FindFirst(std::string_view hay, std::string_view needle) {
-  if (needle.empty()) return 0;
-  if (needle.size() > hay.size()) return std::string_view::npos;
-  std::vector<std::size_t> border(needle.size(), 0);
-  for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
-    while (k > 0 && needle[i] != needle[k]) k = border[k - 1];
-    if (needle[i] == needle[k]) ++k;
-    border[i] = k;
-  }
-  for (std::size_t i = 0, k = 0; i < hay.size(); ++i) {
-    if (k == 0) {
-      i = hay.find(needle[0], i);
-      if (i == std::string_view::npos) return i;
-    }
-    while (k > 0 && hay[i] != needle[k]) k = border[k - 1];
-    if (hay[i] == needle[k]) ++k;
-    if (k == needle.size()) return i + 1 - needle.size();
-  }
-  return std::string_view::npos;
-}
 
 // The last `count` characters of `text`, or the empty text when `count` runs
 // past its start (a Mid beyond the end).
@@ -182,12 +157,21 @@ std::string_view AnchorOf(std::string_view transcript) {
   return start == std::string_view::npos ? transcript : transcript.substr(start);
 }
 
+// Whether `tail`, the end of `read`, stands anywhere in `transcript`. Where
+// the room only added lines since, it stands where it stood in `read`: that
+// place is looked at first, and the whole transcript searched only otherwise.
+bool StandsIn(std::string_view transcript, std::string_view read, std::string_view tail) {
+  const std::size_t where = read.size() - tail.size();
+  if (transcript.size() >= read.size() && transcript.substr(where, tail.size()) == tail) return true;
+  return FindFirst(transcript, tail) != std::string_view::npos;
+}
+
 }  // namespace
 
 Flow TakeChatCommands(ServerState& state, Driver& driver) {
-  const std::string transcript = driver.ReadTranscript();
-  state.Text1 = transcript;
-  const std::string_view whole = transcript;
+  // Read straight into the transcript buffer; only the intake writes it.
+  state.Text1 = driver.ReadTranscript();
+  const std::string_view whole = state.Text1;
 
   // The new text begins right after the first occurrence of the anchor. An
   // anchor that is not there counts as found at 0, so the new text then
@@ -219,11 +203,13 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
 
     // A line too short to hold a message is a line without a command.
     const std::string_view message = MessageOf(line);
-    state.Text2 = std::string(line);
+    state.Text2.assign(line);
     // The trigger word as it stands now; the patterns are built again when it
     // has changed since the previous line.
     if (!patterns || patterns->trigger != state.Text15) patterns.emplace(state.Text15);
     if (state.Command4 == kCaptionRequestsOff) break;
+    // Every command pattern begins with "/": other messages need no tests.
+    if (message.empty() || message.front() != '/') continue;
     TakeCommand(state, Recognise(Upper(message), *patterns), line, message,
                 patterns->trigger.size());
   }
@@ -239,8 +225,7 @@ Flow MoveChatAnchor(ServerState& state, Driver& driver) {
   // when that piece no longer stands in the room (another room, a cleared
   // transcript) does the anchor come from the transcript as it is now.
   const std::string_view read = AnchorOf(state.Text1);
-  const bool readStillThere =
-      !state.Text1.empty() && FindFirst(transcript, read) != std::string_view::npos;
+  const bool readStillThere = !state.Text1.empty() && StandsIn(transcript, state.Text1, read);
   state.Text6 = std::string(readStillThere ? read : AnchorOf(transcript));
   return Flow::Continue;
 }
