@@ -1,7 +1,15 @@
-// One tick's chat intake and anchor move on a 64 KB transcript of 1,000 lines.
+// One tick's chat intake and anchor move, beside its baseline: copying the
+// transcript twice, which is what the two readings of a tick cost at least.
+//
+// Transcripts of 1 KB, 64 KB and 1 MB of 64-byte room lines, with a command on
+// every tenth line. "TwoNew": a running room, the anchor five lines before the
+// last two, so the whole transcript is searched and two lines are read.
+// "AllNew": the first tick after start, the placeholder anchor not found, so
+// every line is read and its commands queued.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/Intake.h"
@@ -12,10 +20,25 @@ namespace {
 
 using qv::testing::ChatLine;
 
-constexpr int kLines = 1000;
-constexpr std::size_t kLineLength = 64;  // with its line break: 1,000 lines make 64,000 bytes
+constexpr std::size_t kLineLength = 64;  // with its line break
 
-// Room chatter with a command on every tenth line, each line padded to 64 bytes.
+// Words of room chatter, picked by a fixed sequence.
+std::string Chatter(int i) {
+  static const char* const kWords[] = {"hello", "everyone", "anyone", "got", "the", "new", "songs", "lol",
+                                       "brb", "who", "wants", "recipes", "for", "pie", "tonight", "thanks",
+                                       "Ann", "Bob", "is", "here", "again", "what", "a", "room", "ok"};
+  constexpr unsigned kCount = sizeof kWords / sizeof kWords[0];
+  std::string text;
+  unsigned state = static_cast<unsigned>(i) * 2654435761u;
+  while (text.size() < kLineLength) {
+    state = state * 1103515245u + 12345u;
+    text += kWords[(state >> 16) % kCount];
+    text += ' ';
+  }
+  return text;
+}
+
+// Room chatter with a command on every tenth line, cut to 64 bytes.
 std::string RoomLine(int i) {
   const std::string name = "Member" + std::to_string(i % 37);
   std::string message;
@@ -24,17 +47,20 @@ std::string RoomLine(int i) {
     case 10: message = "/Zed send list"; break;
     case 20: message = "/Zed find recipe " + std::to_string(i % 7); break;
     case 30: message = "/Zed send status"; break;
-    default: message = "hello everyone, line " + std::to_string(i); break;
+    default: message = Chatter(i); break;
   }
   std::string line = ChatLine(name, message);
-  if (line.size() < kLineLength) line += std::string(kLineLength - line.size(), '.');
+  line.resize(kLineLength, ' ');
   return line;
 }
 
-std::string Transcript(int lines) {
+// A transcript of `bytes` bytes (a whole number of lines) whose last
+// `dropped` lines are left out.
+std::string Transcript(std::size_t bytes, int dropped = 0) {
+  const int lines = static_cast<int>(bytes / kLineLength);
   std::string text = "*** You are in \"Lobby 12\". ***";
   text.resize(kLineLength - 1, ' ');
-  for (int i = 1; i < lines; ++i) text += RoomLine(i);
+  for (int i = 1; i < lines - dropped; ++i) text += RoomLine(i);
   return text;
 }
 
@@ -46,15 +72,33 @@ qv::ServerState FreshState() {
 }
 
 void Tick(qv::ServerState& server, qv::Driver& driver) {
-  if (qv::TakeChatCommands(server, driver) == qv::Flow::Continue)
-    qv::MoveChatAnchor(server, driver);
+  if (qv::TakeChatCommands(server, driver) == qv::Flow::Continue) qv::MoveChatAnchor(server, driver);
 }
 
-// First tick after start: the placeholder anchor is not found, so all 1,000
-// lines are new and read.
-void BM_TickAllLinesNew(benchmark::State& state) {
+void Bytes(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+
+void BM_IntakeTwoNew(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
   qv::testing::FakeDriver driver;
-  driver.transcript = Transcript(kLines);
+  qv::ServerState server = FreshState();
+  driver.transcript = Transcript(bytes, 2);
+  Tick(server, driver);
+  const std::string anchor = server.Text6;
+  driver.transcript = Transcript(bytes);
+  for (auto _ : state) {
+    server.Text6 = anchor;
+    Tick(server, driver);
+    benchmark::DoNotOptimize(server.Text6);
+  }
+  Bytes(state, driver.transcript.size());
+}
+
+void BM_IntakeAllNew(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  qv::testing::FakeDriver driver;
+  driver.transcript = Transcript(bytes);
   for (auto _ : state) {
     state.PauseTiming();
     qv::ServerState server = FreshState();
@@ -62,29 +106,30 @@ void BM_TickAllLinesNew(benchmark::State& state) {
     Tick(server, driver);
     benchmark::DoNotOptimize(server.Text6);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(driver.transcript.size()));
+  Bytes(state, driver.transcript.size());
 }
-BENCHMARK(BM_TickAllLinesNew)->Unit(benchmark::kMicrosecond);
 
-// A tick in a running room: the anchor stands five lines before the last two,
-// so the whole transcript is searched for it and two new lines are read.
-void BM_TickTwoNewLines(benchmark::State& state) {
-  qv::testing::FakeDriver driver;
-  qv::ServerState server = FreshState();
-  driver.transcript = Transcript(kLines - 2);
-  Tick(server, driver);
-  const std::string anchor = server.Text6;
-  driver.transcript = Transcript(kLines);
+// The baseline: the transcript copied twice into buffers of its own.
+void BM_CopyTranscriptTwice(benchmark::State& state) {
+  const std::string transcript = Transcript(static_cast<std::size_t>(state.range(0)));
+  std::string first(transcript.size(), '\0');
+  std::string second(transcript.size(), '\0');
   for (auto _ : state) {
-    server.Text6 = anchor;
-    Tick(server, driver);
-    benchmark::DoNotOptimize(server.Text6);
+    std::memcpy(first.data(), transcript.data(), transcript.size());
+    benchmark::ClobberMemory();
+    std::memcpy(second.data(), transcript.data(), transcript.size());
+    benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(driver.transcript.size()));
+  Bytes(state, transcript.size());
 }
-BENCHMARK(BM_TickTwoNewLines)->Unit(benchmark::kMicrosecond);
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_IntakeTwoNew)->Apply(Sizes);
+BENCHMARK(BM_IntakeAllNew)->Apply(Sizes);
+BENCHMARK(BM_CopyTranscriptTwice)->Apply(Sizes);
 
 }  // namespace
 
