@@ -4,10 +4,11 @@
 #   native-asan  Linux build with AddressSanitizer and UBSan, all tests
 #   win64        64-bit Windows build, tests under Wine on a virtual display
 #   win32        32-bit Windows build, compiled and linked only
+#   fuzz         clang build of the fuzz targets, each run for a few seconds
 # Exits non-zero if any step fails; every stage runs even after a failure, and
 # a summary with ctest's result lines and timings comes at the end.
 #
-# Usage: scripts/test.sh [PRESET...]        (default: all four)
+# Usage: scripts/test.sh [PRESET...]        (default: all five)
 # Environment:
 #   QV_BUILD_ROOT  folder for the build trees (default: <repo>/build)
 #   QV_JOBS        parallel compile and test jobs (default: 2)
@@ -17,7 +18,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 root=${QV_BUILD_ROOT:-$repo/build}
 jobs=${QV_JOBS:-2}
 presets=("$@")
-((${#presets[@]})) || presets=(native native-asan win64 win32)
+((${#presets[@]})) || presets=(native native-asan win64 win32 fuzz)
 
 mkdir -p "$root"
 root=$(cd "$root" && pwd)
@@ -53,7 +54,9 @@ for preset in "${presets[@]}"; do
   fi
   if [[ $status == ok ]]; then
     note "$preset: build"
-    if ! cmake --build "$dir" -j "$jobs"; then
+    targets=()
+    [[ $preset == fuzz ]] && targets=(--target fuzzers)
+    if ! cmake --build "$dir" -j "$jobs" "${targets[@]}"; then
       status="build failed"
     fi
   fi
@@ -61,6 +64,14 @@ for preset in "${presets[@]}"; do
     case $preset in
       win32)
         results="built only (32-bit programs cannot run here)"
+        ;;
+      fuzz)
+        note "$preset: each target for a few seconds"
+        if QV_BUILD_ROOT=$root "$repo/scripts/fuzz.sh" all "${QV_FUZZ_SECONDS:-5}"; then
+          results="every fuzz target held its invariants"
+        else
+          status="fuzzing failed"
+        fi
         ;;
       win64)
         note "$preset: tests under Wine"
@@ -73,7 +84,7 @@ for preset in "${presets[@]}"; do
         run_ctest "$dir" "$dir.ctest.log" || status="tests failed"
         ;;
     esac
-    if [[ -f $dir.ctest.log && $preset != win32 ]]; then
+    if [[ -f $dir.ctest.log && $preset != win32 && $preset != fuzz ]]; then
       results=$(grep -E 'tests passed|No tests were found' "$dir.ctest.log" | tail -n1)
       [[ -n $results ]] || results="(no ctest summary)"
       rm -f "$dir.ctest.log"
