@@ -166,20 +166,34 @@ bool StandsIn(std::string_view transcript, std::string_view read, std::string_vi
   return FindFirst(transcript, tail) != std::string_view::npos;
 }
 
+// Where the anchor stands in the transcript (an empty one at 0). Where the
+// room only added lines since the previous reading, the anchor ends where that
+// reading ended: that place is looked at first. Otherwise its last occurrence
+// counts: the same lines said again (a flood, a bot) put copies of the anchor
+// before its own place, and reading on from a copy would take the lines after
+// it a second time.
+std::size_t FindAnchor(std::string_view transcript, std::string_view anchor, std::size_t readEnd) {
+  if (anchor.empty()) return 0;
+  if (readEnd >= anchor.size() && readEnd <= transcript.size() &&
+      transcript.substr(readEnd - anchor.size(), anchor.size()) == anchor)
+    return readEnd - anchor.size();
+  return FindLast(transcript, anchor);
+}
+
 }  // namespace
 
 Flow TakeChatCommands(ServerState& state, Driver& driver) {
   // Read straight into the transcript buffer; only the intake writes it.
+  const std::size_t readEnd = state.Text1.size();
   state.Text1 = driver.ReadTranscript();
   const std::string_view whole = state.Text1;
 
-  // The new text begins right after the first occurrence of the anchor. An
-  // anchor that is not there counts as found at 0, so the new text then
-  // begins at the anchor's length (the placeholder at start skips the first
-  // four characters); a transcript shorter than that has nothing to cut.
+  // The new text begins right after the anchor. An anchor that is not there
+  // counts as found at 0, so the new text then begins at the anchor's length
+  // (the placeholder at start skips the first four characters); a transcript
+  // shorter than that has nothing to cut.
   const std::string_view anchor = state.Text6;
-  const std::size_t found = FindFirst(whole, anchor);
-  // (An empty anchor is always found, at 0.)
+  const std::size_t found = FindAnchor(whole, anchor, readEnd);
   const std::size_t cut =
       found == std::string_view::npos ? anchor.size() - 1 : found + anchor.size();
   if (cut > whole.size()) return Flow::EndTick;

@@ -79,4 +79,28 @@ std::size_t FindFirst(std::string_view hay, std::string_view needle) {
   return std::string_view::npos;
 }
 
+// Knuth-Morris-Pratt from the end backwards: the needle read from its last
+// character against the hay read from its last, so the first match met is the
+// last occurrence.
+std::size_t FindLast(std::string_view hay, std::string_view needle) {
+  const std::size_t m = needle.size();
+  const std::size_t n = hay.size();
+  if (m == 0) return n;
+  if (m > n) return std::string_view::npos;
+  auto backNeedle = [&](std::size_t i) { return needle[m - 1 - i]; };
+  std::vector<std::size_t> border(m, 0);
+  for (std::size_t i = 1, k = 0; i < m; ++i) {
+    while (k > 0 && backNeedle(i) != backNeedle(k)) k = border[k - 1];
+    if (backNeedle(i) == backNeedle(k)) ++k;
+    border[i] = k;
+  }
+  for (std::size_t j = 0, k = 0; j < n; ++j) {
+    const char c = hay[n - 1 - j];
+    while (k > 0 && c != backNeedle(k)) k = border[k - 1];
+    if (c == backNeedle(k)) ++k;
+    if (k == m) return n - 1 - j;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace qv

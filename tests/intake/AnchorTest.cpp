@@ -48,6 +48,7 @@ TEST_F(IntakeTest, EveryTranscriptShapeIsTakenOnce) {
   // these shapes, an anchor that stops the tick or lies before the end of the
   // transcript, so that served requests would come back tick after tick.
   const std::string longLast = "Ann:  /Zed find " + std::string(300, 'x');
+  const std::string flood = "Cy:  /Zed send list";
   struct Case {
     std::string name;
     std::string transcript;
@@ -70,6 +71,9 @@ TEST_F(IntakeTest, EveryTranscriptShapeIsTakenOnce) {
       {"ends with a line break", Lines({"Room", "Ann:  /Zed send list", ""}), "\rAnn:  /Zed send list\r",
        {"Ann"}},
       {"only line breaks", "\r\r\r\r\r\r\r", "\r\r\r\r\r", {}},
+      // The anchor, five equal lines, stands in the transcript four times over.
+      {"a flood of one line", Lines({"Room", flood, flood, flood, flood, flood, flood, flood, flood}),
+       "\r" + flood + "\r" + flood + "\r" + flood + "\r" + flood + "\r" + flood, {"Cy"}},
   };
   for (const Case& c : cases) {
     state = ServerState{};
@@ -111,6 +115,11 @@ TEST_F(IntakeTest, WhereTheNewTextBegins) {
        Flow::Continue, {"B"}},
       {"anchor at the very end", "\rB:  /Zed send list", Lines({"A:  /Zed send list", "B:  /Zed send list"}),
        Flow::Continue, {}},
+      // The same lines said again stand before the anchor's own place: the
+      // lines after the first copy were taken already.
+      {"anchor standing twice: after its last copy", "\rC:  hi\rC:  hi",
+       Lines({"R", "C:  hi", "C:  hi", "A:  /Zed send list", "C:  hi", "C:  hi", "B:  /Zed send list"}),
+       Flow::Continue, {"B"}},
       // An anchor that is not there counts as found at 0: the new text
       // begins at its length, and a shorter transcript ends the tick.
       {"anchor gone", "\rGone:  x", Lines({"Room", "B:  hello there", "A:  /Zed send list"}),

@@ -1,5 +1,5 @@
-// Finding the chat anchor: the first occurrence, also where the transcript is
-// full of near misses.
+// Finding the chat anchor: the first and the last occurrence, also where the
+// transcript is full of near misses.
 
 #include <gtest/gtest.h>
 
@@ -56,9 +56,29 @@ INSTANTIATE_TEST_SUITE_P(
                    10000},
         SearchCase{"near misses and no occurrence", Repeat("ab", 5000), "ababbbabab", kNone}));
 
-// Against the plain search on short texts of two letters, where partial
+class FindLastCases : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(FindLastCases, GivesTheLastOccurrence) {
+  const SearchCase& c = GetParam();
+  EXPECT_EQ(FindLast(c.hay, c.needle), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FindLastCases,
+    ::testing::Values(
+        SearchCase{"empty needle", "abc", "", 3}, SearchCase{"both empty", "", "", 0},
+        SearchCase{"needle longer than hay", "ab", "abc", kNone},
+        SearchCase{"whole hay", "\rAnn:  hi", "\rAnn:  hi", 0},
+        SearchCase{"at the very start", "\rA:  x\rB:  y", "\rA:  x", 0},
+        SearchCase{"the last of two", "\rB:  y\rA:  x\rB:  y", "\rB:  y", 12},
+        SearchCase{"overlapping occurrences", "aaaa", "aa", 2},
+        SearchCase{"a needle missing its first character", "Ann:  hi", "\rAnn:  hi", kNone},
+        SearchCase{"near misses everywhere", Repeat("ab", 10) + "ababbbabab" + Repeat("ab", 5000), "ababbbabab",
+                   20}));
+
+// Against the plain searches on short texts of two letters, where partial
 // matches are everywhere.
-TEST(FindFirst, AgreesWithThePlainSearchOnTwoLetterTexts) {
+TEST(FindFirstAndLast, AgreeWithThePlainSearchesOnTwoLetterTexts) {
   std::mt19937 random(7);
   auto text = [&random](std::size_t length) {
     std::string out;
@@ -69,6 +89,7 @@ TEST(FindFirst, AgreesWithThePlainSearchOnTwoLetterTexts) {
     const std::string hay = text(random() % 120);
     const std::string needle = text(1 + random() % 14);
     ASSERT_EQ(FindFirst(hay, needle), hay.find(needle)) << "hay \"" << hay << "\" needle \"" << needle << "\"";
+    ASSERT_EQ(FindLast(hay, needle), hay.rfind(needle)) << "hay \"" << hay << "\" needle \"" << needle << "\"";
   }
 }
 
