@@ -5,6 +5,7 @@
 #   splash.bmp   splash picture, 250 x 150
 #   help.bmp     help window picture, 200 x 250
 #   quorvane.ico window icon, 32 x 32, 256 colours
+#   aolsim.ico   icon of the replacement AOL client, 32 x 32, 256 colours
 #   Quorv1       click sound (a short wave file, no extension)
 # Needs ImageMagick 6 (convert), the DejaVu fonts and Python 3. Pictures are
 # written as 256-colour BMPs to keep the program small.
@@ -108,6 +109,14 @@ convert -size 32x32 xc:none -fill 'radial-gradient:#9a6ae0-#1a8a9a' \
   -colors 256 "$tmp/icon.png"
 convert "$tmp/icon.png" -channel A -threshold 50% +channel -colors 256 -type PaletteMatte -define icon:auto-resize=32 quorvane.ico
 
+# --- The replacement client's icon: a blue and gold disc with a light A ---
+convert \( -size 32x32 radial-gradient:'#f0c040'-'#1a3a9a' \) \
+  \( -size 32x32 xc:black -fill white -draw 'circle 15.5,15.5 15.5,1' \) \
+  -alpha off -compose CopyOpacity -composite \
+  -font "$BOLD" -pointsize 22 -gravity center -fill '#f4f4ff' -annotate +0+0 'A' \
+  -colors 256 "$tmp/aolsim.png"
+convert "$tmp/aolsim.png" -channel A -threshold 50% +channel -colors 256 -type PaletteMatte -define icon:auto-resize=32 aolsim.ico
+
 # --- Click sound: 40 ms of a damped two-tone tick, 22050 Hz, 8-bit mono ---
 python3 - <<'PY'
 import math, wave
@@ -124,4 +133,4 @@ with wave.open("Quorv1", "wb") as w:
     w.setframerate(rate)
     w.writeframes(bytes(frames))
 PY
-ls -l skin.bmp btn-*.bmp splash.bmp help.bmp quorvane.ico Quorv1
+ls -l skin.bmp btn-*.bmp splash.bmp help.bmp quorvane.ico aolsim.ico Quorv1

@@ -3,7 +3,8 @@
 #   native       Linux build, all tests
 #   native-asan  Linux build with AddressSanitizer and UBSan, all tests
 #   win64        64-bit Windows build, tests under Wine on a virtual display
-#   win32        32-bit Windows build, compiled and linked only
+#   win32        32-bit Windows build, compiled and linked; only its host
+#                checks run (the release archive), its programs cannot
 #   fuzz         clang build of the fuzz targets, each run for a few seconds
 # Exits non-zero if any step fails; every stage runs even after a failure, and
 # a summary with ctest's result lines and timings comes at the end.
@@ -63,7 +64,9 @@ for preset in "${presets[@]}"; do
   if [[ $status == ok ]]; then
     case $preset in
       win32)
-        results="built only (32-bit programs cannot run here)"
+        # 32-bit programs cannot run here: only the checks that run on the host.
+        note "$preset: host checks (32-bit programs are not run)"
+        run_ctest "$dir" "$dir.ctest.log" -- -L host || status="tests failed"
         ;;
       fuzz)
         note "$preset: each target for a few seconds"
@@ -84,7 +87,7 @@ for preset in "${presets[@]}"; do
         run_ctest "$dir" "$dir.ctest.log" || status="tests failed"
         ;;
     esac
-    if [[ -f $dir.ctest.log && $preset != win32 && $preset != fuzz ]]; then
+    if [[ -f $dir.ctest.log && $preset != fuzz ]]; then
       results=$(grep -E 'tests passed|No tests were found' "$dir.ctest.log" | tail -n1)
       [[ -n $results ]] || results="(no ctest summary)"
       rm -f "$dir.ctest.log"
