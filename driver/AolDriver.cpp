@@ -190,27 +190,56 @@ void AolDriver::Wait(double seconds) {
   // Compared against the deadline itself: (start + seconds) - start can come
   // out a hair below `seconds`, and a clock that stops at the deadline would
   // then never let the wait end.
-  const double deadline = windows_.Now() + seconds;
+  const double start = windows_.Now();
+  const double deadline = start + seconds;
+  const std::size_t depth = pumpDepth_;
+  const double pumpedBefore = PumpedAt(depth);
   while (windows_.Now() < deadline) {
-    windows_.ProcessPendingEvents();
+    RunPendingEvents();
     if (windows_.Now() < deadline) windows_.WaitForEvents(deadline);
   }
+  if (watch_) watch_->WaitEnded({seconds, windows_.Now() - start - (PumpedAt(depth) - pumpedBefore), 0, 0});
 }
 
-void AolDriver::ProcessPendingEvents() { windows_.ProcessPendingEvents(); }
+void AolDriver::ProcessPendingEvents() { RunPendingEvents(); }
+
+void AolDriver::RunPendingEvents() {
+  const double before = windows_.Now();
+  const std::size_t depth = pumpDepth_++;
+  windows_.ProcessPendingEvents();
+  --pumpDepth_;
+  if (pumped_.size() <= depth) pumped_.resize(depth + 1, 0.0);
+  pumped_[depth] += windows_.Now() - before;
+}
+
+double AolDriver::PumpedAt(std::size_t depth) const { return depth < pumped_.size() ? pumped_[depth] : 0.0; }
 
 bool AolDriver::WaitUntil(const std::function<bool()>& condition, double limit,
                           double interval) {
   // A look, then a block on the pump; never a look straight after a look.
   if (!(interval > 0)) interval = limits_.pollInterval > 0 ? limits_.pollInterval : 0.02;
-  const double deadline = windows_.Now() + std::max(0.0, limit);
+  const double start = windows_.Now();
+  const double deadline = start + std::max(0.0, limit);
+  const std::size_t depth = pumpDepth_;
+  const double pumpedBefore = PumpedAt(depth);
+  double look = 0;
+  bool held = false;
   for (;;) {
-    windows_.ProcessPendingEvents();
-    if (condition()) return true;
+    RunPendingEvents();
+    const double lookStart = windows_.Now();
+    const double pumpedAtLook = PumpedAt(depth);
+    held = condition();
+    look = windows_.Now() - lookStart - (PumpedAt(depth) - pumpedAtLook);
+    if (held) break;
     const double now = windows_.Now();
-    if (now >= deadline) return false;
+    if (now >= deadline) break;
     windows_.WaitForEvents(std::min(now + interval, deadline));
   }
+  if (watch_) {
+    const double own = windows_.Now() - start - (PumpedAt(depth) - pumpedBefore);
+    watch_->WaitEnded({limit, own, look, interval});
+  }
+  return held;
 }
 
 double AolDriver::Now() { return windows_.Now(); }
@@ -246,7 +275,7 @@ void AolDriver::SayInChat(std::string_view text) {
   // A box that does not empty after chatFlushPasses Enters is stuck; the line
   // is then put in over its text, so the system keeps speaking.
   for (int pass = 0; pass < limits_.chatFlushPasses; ++pass) {
-    windows_.ProcessPendingEvents();
+    RunPendingEvents();
     const std::string pending(LastLine(ControlText(box)));
     if (pending.empty()) break;
     TypeChar(box, kCarriageReturn);
@@ -255,7 +284,7 @@ void AolDriver::SayInChat(std::string_view text) {
   }
 
   PutControlText(box, text);
-  windows_.ProcessPendingEvents();
+  RunPendingEvents();
   TypeChar(box, kCarriageReturn);
   Wait(limits_.afterChatLine);
 }

@@ -11,9 +11,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/Driver.h"
 #include "driver/TimeLimits.h"
+#include "driver/WaitWatch.h"
 #include "driver/WindowSystem.h"
 
 namespace qv {
@@ -26,6 +28,9 @@ class AolDriver final : public Driver {
   // it. 0 (the default) leaves the focus where the client put it.
   void SetOwnWindow(Hwnd window) { ownWindow_ = window; }
   Hwnd OwnWindow() const { return ownWindow_; }
+  // Told how long each Wait and WaitUntil took against its limit; nullptr
+  // (the default) for nobody.
+  void SetWaitWatch(WaitWatch* watch) { watch_ = watch; }
 
   // --- Window primitives ---
   Hwnd ClientFrameWindow() override;
@@ -96,10 +101,20 @@ class AolDriver final : public Driver {
   bool ActivateClient();
   // The text of the error window's text view.
   std::string ErrorText(Hwnd errorWindow);
+  // Runs the pending events, adding the time they took to the pump time of
+  // the depth it is called at (waits inside events are one level deeper).
+  void RunPendingEvents();
+  // The time spent so far in pumps called at `depth`.
+  double PumpedAt(std::size_t depth) const;
 
   WindowSystem& windows_;
   TimeLimits limits_;
   Hwnd ownWindow_ = 0;
+  WaitWatch* watch_ = nullptr;
+  // How many pumps of this driver are running, and the time spent in pumps
+  // per depth: what a wait subtracts to get its own time.
+  std::size_t pumpDepth_ = 0;
+  std::vector<double> pumped_;
 };
 
 }  // namespace qv

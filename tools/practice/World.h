@@ -47,6 +47,7 @@ class World {
   Desktop& Screen() { return desktop_; }
   ServerState& State() { return state_; }
   HeadlessMainWindow& MainWindow() { return window_; }
+  AolDriver& ClientDriver() { return aolDriver_; }
   HeadlessSplash& Splash() { return splash_; }
   InMemorySettingsStore& Settings() { return settings_; }
   ProgramStart& Start() { return start_; }

@@ -1,0 +1,82 @@
+// The generated plan: the same for the same seed, valid scenario text that
+// the practice runner takes, every kind of request and operator action in
+// it, and an end that leaves the queues their ten minutes.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tools/practice/Scenario.h"
+#include "tools/soak/Checker.h"
+#include "tools/soak/Generator.h"
+
+namespace qv::soak {
+namespace {
+
+TEST(Generator, SameSeedSamePlanOtherSeedOtherPlan) {
+  const Plan a = Generate(7, 300);
+  EXPECT_EQ(a.scenario, Generate(7, 300).scenario);
+  EXPECT_EQ(a.requestLines, Generate(7, 300).requestLines);
+  EXPECT_NE(a.scenario, Generate(8, 300).scenario);
+}
+
+TEST(Generator, ScenarioParsesAndEndsAfterTheDrain) {
+  for (unsigned long long seed : {1ULL, 2ULL, 3ULL}) {
+    const Plan plan = Generate(seed, 500);
+    practice::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(practice::ParseScenario(plan.scenario, scenario, error)) << "seed " << seed << ": " << error;
+    EXPECT_EQ(plan.requests, 500);
+    EXPECT_DOUBLE_EQ(scenario.end, plan.end);
+    EXPECT_GE(plan.end, plan.backAt + kDrainSeconds);
+    // Nothing happens after the room and the mailbox are back.
+    for (const practice::Action& action : scenario.actions) EXPECT_LE(action.at, plan.backAt) << "line " << action.line;
+  }
+}
+
+// The action keyword of each "at" line ("say", "click requests", ...).
+std::set<std::string> ActionsOf(const std::string& scenario) {
+  std::set<std::string> kinds;
+  std::istringstream in(scenario);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("at ", 0) != 0) continue;
+    std::istringstream words(line.substr(3));
+    std::string time, keyword, first;
+    words >> time >> keyword >> first;
+    kinds.insert(keyword == "click" || keyword == "menu" || keyword == "remove" ? keyword + " " + first : keyword);
+  }
+  return kinds;
+}
+
+TEST(Generator, EveryOperatorActionComesUp) {
+  const std::set<std::string> kinds = ActionsOf(Generate(11, 3000).scenario);
+  for (const char* kind : {"say", "click splash", "click getlist", "click start", "click requests", "open", "front",
+                           "closeerror", "ban", "chat", "menu ad", "menu imoff", "menu imon", "remove send",
+                           "remove list", "remove find", "remove ban"})
+    EXPECT_TRUE(kinds.count(kind)) << kind;
+}
+
+TEST(Generator, RequestsOfEveryKindAndInvalidOnes) {
+  const Plan plan = Generate(5, 2000);
+  std::set<char> keyed;
+  for (const auto& [line, key] : plan.requestLines) keyed.insert(key.front());
+  EXPECT_EQ(keyed, (std::set<char>{'S', 'F', 'L', 'T'}));
+  // Lines that look like requests but make none the server may take.
+  int unkeyed = 0;
+  std::istringstream in(plan.scenario);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto say = line.find(" say ");
+    const auto colon = line.find(": /", say);
+    if (say == std::string::npos || colon == std::string::npos) continue;
+    const std::string name = line.substr(say + 5, colon - say - 5);
+    if (!plan.requestLines.count({name, line.substr(colon + 2)})) ++unkeyed;
+  }
+  EXPECT_GT(unkeyed, 100);
+}
+
+}  // namespace
+}  // namespace qv::soak

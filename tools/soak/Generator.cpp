@@ -1,0 +1,350 @@
+#include "tools/soak/Generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/soak/Checker.h"
+#include "tools/soak/Keys.h"
+
+namespace qv::soak {
+
+namespace {
+
+// mt19937_64 is the same on every platform; the standard's distributions are
+// not, so the draws are made here.
+class Draw {
+ public:
+  explicit Draw(unsigned long long seed) : rng_(seed) {}
+  double Real() { return static_cast<double>(rng_() >> 11) * 0x1.0p-53; }
+  double Between(double lo, double hi) { return lo + (hi - lo) * Real(); }
+  int Int(int lo, int hi) {
+    return lo + static_cast<int>(rng_() % static_cast<unsigned long long>(hi - lo + 1));
+  }
+  bool Chance(double p) { return Real() < p; }
+  template <class T, std::size_t N>
+  const T& Pick(const T (&items)[N]) {
+    return items[static_cast<std::size_t>(Int(0, static_cast<int>(N) - 1))];
+  }
+
+ private:
+  std::mt19937_64 rng_;
+};
+
+// Texts are UTF-8; the non-ASCII letters are Windows-1252 ones.
+constexpr const char* kHosts[] = {"Host", "Zed", "Ann Lee", "DJ \xC3\x98le"};
+constexpr const char* kMemberStems[] = {"Ann", "Bob Lee", "zo\xC3\xAB", "Kim", "Mary Kay", "Raj", "\xC3\x98le", "Tom"};
+constexpr const char* kTopics[] = {"Summer recipes", "Guitar tabs", "Cat pictures", "Knitting patterns",
+                                   "Bread baking", "Chess openings", "Garden planner", "Road trip maps",
+                                   "Movie quotes", "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e", "Star charts",
+                                   "Poems 100%", "Jokes [old]", "Tax #forms", "Bike repair"};
+constexpr const char* kMissingWords[] = {"boat", "zebra", "[", "?", "#", "*", "", "qu\xC3\xA9"};
+constexpr const char* kChatter[] = {"hello all", "anyone here?", "lol", "brb", "/away", "send me a mail please",
+                                    "who runs this server?", "wb"};
+constexpr const char* kOperatorLines[] = {"welcome all", "server is up", "be right back", "enjoy"};
+constexpr const char* kDecoys[] = {"Spammer1", "Flooder", "Rude Guy", "Troll99"};
+
+// How often things happen, per request made.
+constexpr double kRepeatChance = 0.08;
+constexpr double kChatterChance = 0.10;
+// Mean seconds between two requests: the server can serve them with time to
+// spare for the faults.
+constexpr double kMeanGap = 8.0;
+constexpr double kFirstRequestAt = 10;
+
+enum class Kind { SendGood, SendBad, List, ListBad, Find, FindBad, Status, StatusBad };
+constexpr std::pair<Kind, int> kKindWeights[] = {
+    {Kind::SendGood, 34}, {Kind::SendBad, 6}, {Kind::List, 14},   {Kind::ListBad, 2},
+    {Kind::Find, 16},     {Kind::FindBad, 2}, {Kind::Status, 10}, {Kind::StatusBad, 2}};
+
+double Ms(double t) { return std::round(t * 1000.0) / 1000.0; }
+
+std::string TimeText(double t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", t);
+  return text;
+}
+
+// ASCII letters only; the server folds the others itself.
+std::string Cased(std::string text, int how) {
+  for (char& c : text) {
+    if (how == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (how == 2 && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return text;
+}
+
+class Builder {
+ public:
+  Builder(Plan& plan, int requests) : plan_(plan), draw_(plan.seed), requests_(requests) {}
+
+  void Run() {
+    Head();
+    Startup();
+    double t = kFirstRequestAt;
+    for (int made = 0; made < requests_; ++made) {
+      const double gap = Gap();
+      Request(t);
+      if (draw_.Chance(kChatterChance)) Say(t + draw_.Between(0, gap), Member(), draw_.Pick(kChatter), "");
+      Operator(t, gap);
+      t += gap;
+    }
+    Cleanup(std::max(t, quietFrom_));
+    Write();
+  }
+
+ private:
+  // Seconds to the next request: now and then a burst of quick ones, else
+  // spread evenly, kMeanGap on average. Plain arithmetic only, so that every
+  // platform draws the same times.
+  double Gap() {
+    constexpr double kBurstChance = 0.15, kBurstLo = 0.05, kBurstHi = 1.0, kLo = 0.5;
+    constexpr double kMean = (kMeanGap - kBurstChance * (kBurstLo + kBurstHi) / 2) / (1 - kBurstChance);
+    if (draw_.Chance(kBurstChance)) return draw_.Between(kBurstLo, kBurstHi);
+    return draw_.Between(kLo, 2 * kMean - kLo);
+  }
+
+  // --- The client and the server before the run -----------------------------
+
+  void Head() {
+    plan_.host = draw_.Pick(kHosts);
+    trigger_ = plan_.host;
+    newMail_ = draw_.Chance(0.7);
+    head_.push_back("# quorvane-soak seed " + std::to_string(plan_.seed) + ", " + std::to_string(requests_) +
+                    " requests");
+    head_.push_back("signon " + plan_.host);
+    const int mails = draw_.Int(6, static_cast<int>(std::size(kTopics)));
+    const int shift = draw_.Int(0, static_cast<int>(std::size(kTopics)) - 1);
+    for (int i = 0; i < mails; ++i) {
+      std::string subject = kTopics[static_cast<std::size_t>((i + shift) % static_cast<int>(std::size(kTopics)))];
+      plan_.subjects.push_back(subject);
+      head_.push_back((newMail_ ? "newmail " : "flashmail ") + subject);
+    }
+    head_.push_back(std::string(newMail_ ? "flashmail " : "newmail ") + "Not served here");
+    for (int i = 1, n = draw_.Int(1, 4); i <= n; ++i) {
+      plan_.refused.push_back("Fullbox" + std::to_string(i));
+      head_.push_back("refuse " + plan_.refused.back());
+    }
+    if (draw_.Chance(0.5)) head_.push_back("confirm");
+    baseDelay_ = Ms(draw_.Between(0.02, 0.3));
+    head_.push_back("delay " + TimeText(baseDelay_));
+    stored_ = draw_.Chance(0.7);
+    if (stored_) head_.push_back(std::string("setting ") + (newMail_ ? "new" : "flash"));
+  }
+
+  void Startup() {
+    At(0.5, "click splash");
+    if (!stored_) At(1.5, std::string("menu ") + (newMail_ ? "newmail" : "incoming"));
+    At(3, OpenBox());
+    At(4, "click getlist");
+    At(6, "front chat");
+    At(7, "click start");
+    for (int i = 1, n = draw_.Int(0, 3); i <= n; ++i) {
+      banned_.push_back("Troll" + std::to_string(i));
+      At(8 + i * 0.2, "ban " + banned_.back());
+    }
+  }
+
+  std::string OpenBox() const { return newMail_ ? "open newmail" : "open flashmail"; }
+
+  // --- Requests ------------------------------------------------------------------
+
+  std::string Member() {
+    std::string name = draw_.Pick(kMemberStems);
+    unsigned n = static_cast<unsigned>(++members_);
+    std::string digits;
+    do {
+      digits.insert(digits.begin(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[n % 36]);
+      n /= 36;
+    } while (n != 0);
+    return name + digits;
+  }
+
+  std::string Requester() {
+    const double r = draw_.Real();
+    if (r < 0.04) return plan_.refused[static_cast<std::size_t>(draw_.Int(0, static_cast<int>(plan_.refused.size()) - 1))];
+    if (r < 0.07 && !banned_.empty())
+      return banned_[static_cast<std::size_t>(draw_.Int(0, static_cast<int>(banned_.size()) - 1))];
+    return Member();
+  }
+
+  Kind PickKind() {
+    int total = 0;
+    for (const auto& kw : kKindWeights) total += kw.second;
+    int pick = draw_.Int(0, total - 1);
+    for (const auto& [kind, weight] : kKindWeights) {
+      if (pick < weight) return kind;
+      pick -= weight;
+    }
+    return Kind::SendGood;
+  }
+
+  std::string FindWord() {
+    if (draw_.Chance(0.3)) return draw_.Pick(kMissingWords);
+    const std::string& subject = plan_.subjects[static_cast<std::size_t>(draw_.Int(0, static_cast<int>(plan_.subjects.size()) - 1))];
+    const std::size_t blank = subject.find(' ');
+    std::string word = draw_.Chance(0.5) || blank == std::string::npos ? subject.substr(0, blank) : subject.substr(blank + 1);
+    return draw_.Chance(0.3) ? Cased(word, 1) : word;
+  }
+
+  // One request: its message, the key of what the server may take from it,
+  // said once or a few times.
+  void Request(double t) {
+    const std::string name = Requester();
+    const std::string slash = "/" + trigger_;
+    const int count = static_cast<int>(plan_.subjects.size());
+    std::string message, key, value;
+    switch (PickKind()) {
+      case Kind::SendGood: {
+        const int number = draw_.Int(1, count);
+        value = std::to_string(number);
+        if (draw_.Chance(0.15)) value.insert(0, static_cast<std::size_t>(draw_.Int(1, 4 - static_cast<int>(value.size()))), '0');
+        message = slash + " send " + value;
+        key = SendKey(RecipientForm(name), plan_.subjects[static_cast<std::size_t>(number - 1)]);
+        break;
+      }
+      case Kind::SendBad: {
+        const std::string bad[] = {"0", "00", "12345", "3a", "-1", " 3", "1.5", "", std::to_string(count + draw_.Int(1, 9)), "00001"};
+        message = slash + " send " + draw_.Pick(bad);
+        if (draw_.Chance(0.2)) message = "/" + trigger_ + "x send 1";
+        break;
+      }
+      case Kind::List:
+        message = slash + " send list";
+        key = ListKey(name);
+        break;
+      case Kind::ListBad: {
+        const std::string bad[] = {" send list ", " sendlist", " send lists", "  send list"};
+        message = slash + draw_.Pick(bad);
+        break;
+      }
+      case Kind::Find:
+        message = slash + " find " + FindWord();
+        key = FindKey(RecipientForm(name));
+        break;
+      case Kind::FindBad: {
+        const std::string bad[] = {"find bread", " fnd bread", " finds bread", " find"};
+        message = slash + draw_.Pick(bad);
+        break;
+      }
+      case Kind::Status:
+        message = slash + " send status";
+        key = StatusKey(name);
+        break;
+      case Kind::StatusBad: {
+        const std::string bad[] = {" send status ", " status", " send stat"};
+        message = slash + draw_.Pick(bad);
+        break;
+      }
+    }
+    // The command part in another letter case now and then: the same request.
+    const std::size_t valueAt = message.find(' ', trigger_.size() + 2);
+    const int casing = draw_.Chance(0.2) ? draw_.Int(1, 2) : 0;
+    if (casing != 0 && valueAt != std::string::npos)
+      message = Cased(message.substr(0, valueAt), casing) + message.substr(valueAt);
+    Say(t, name, message, key);
+    if (draw_.Chance(kRepeatChance))
+      for (int i = 0, n = draw_.Int(1, 2); i < n; ++i) Say(t + draw_.Between(0.3, 30), name, message, key);
+    ++plan_.requests;
+  }
+
+  void Say(double t, const std::string& name, const std::string& message, const std::string& key) {
+    At(t, "say " + name + ": " + message);
+    if (!key.empty()) plan_.requestLines[{name, message}] = key;
+  }
+
+  // --- The operator and the client's faults ----------------------------------
+
+  // Something that starts and later ends; one of a kind at a time.
+  bool Free(double& until, double t) { return t >= until; }
+
+  void Operator(double t, double gap) {
+    const double at = t + draw_.Between(0.01, gap);
+    if (draw_.Chance(0.015) && Free(requestsOff_, at)) {
+      requestsOff_ = Pair(at, draw_.Between(2, 40), "click requests", "click requests");
+    }
+    if (draw_.Chance(0.01) && Free(stopped_, at)) {
+      stopped_ = Pair(at, draw_.Between(2, 40), "click start", "click start");
+    }
+    if (draw_.Chance(0.02)) {
+      const char* lists[] = {"send", "list", "find"};
+      const int which = draw_.Int(0, 2);
+      At(at, std::string("remove ") + lists[which] + " " + std::to_string(draw_.Int(0, 2)));
+      plan_.removals.emplace_back(Ms(at), which == 0 ? Queue::Send : which == 1 ? Queue::List : Queue::Find);
+    }
+    if (draw_.Chance(0.006)) At(at, std::string("ban ") + draw_.Pick(kDecoys));
+    if (draw_.Chance(0.006)) At(at, "remove ban " + std::to_string(draw_.Int(0, 5)));
+    if (draw_.Chance(0.015) && Free(looking_, at)) {
+      looking_ = Pair(at, draw_.Between(1, 20), OpenBox(), "front chat");
+    }
+    if (draw_.Chance(0.004) && Free(looking_, at)) {
+      At(at, OpenBox());
+      At(at + 1, "click getlist");
+      looking_ = Pair(at + 2, 0.5, "closeerror", "front chat");
+    }
+    if (draw_.Chance(0.01)) At(at, std::string("chat ") + draw_.Pick(kOperatorLines));
+    if (draw_.Chance(0.004)) At(at, "menu ad");
+    if (draw_.Chance(0.004) && Free(imOff_, at)) imOff_ = Pair(at, draw_.Between(5, 120), "menu imoff", "menu imon");
+    if (draw_.Chance(0.05)) At(at, "closeerror");
+  }
+
+  // `first` at `at`, `then` `length` seconds later; gives when it is over.
+  double Pair(double at, double length, const std::string& first, const std::string& then) {
+    At(at, first);
+    At(at + length, then);
+    quietFrom_ = std::max(quietFrom_, Ms(at + length));
+    return Ms(at + length);
+  }
+
+  // --- The end: faults cleared, room and mailbox back, ten minutes to drain ---
+
+  void Cleanup(double from) {
+    const double clear = Ms(from + 1);
+    At(clear, "closeerror");
+    At(clear + 1, OpenBox());
+    plan_.backAt = Ms(clear + 2);
+    At(plan_.backAt, "front chat");
+    plan_.end = Ms(plan_.backAt + kDrainSeconds + 1);
+  }
+
+  void At(double t, std::string action) { actions_.emplace_back(Ms(t), std::move(action)); }
+
+  void Write() {
+    std::stable_sort(actions_.begin(), actions_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string text;
+    for (const std::string& line : head_) text += line + "\n";
+    for (const auto& [t, action] : actions_) text += "at " + TimeText(t) + " " + action + "\n";
+    text += "end " + TimeText(plan_.end) + "\n";
+    plan_.scenario = std::move(text);
+  }
+
+  Plan& plan_;
+  Draw draw_;
+  int requests_;
+  std::string trigger_;
+  bool newMail_ = true;
+  bool stored_ = true;
+  double baseDelay_ = 0.05;
+  int members_ = 0;
+  std::vector<std::string> banned_;
+  std::vector<std::string> head_;
+  std::vector<std::pair<double, std::string>> actions_;
+  double quietFrom_ = 0;  // when the last paired fault is over
+  double requestsOff_ = 0, stopped_ = 0, looking_ = 0, imOff_ = 0;
+};
+
+}  // namespace
+
+Plan Generate(unsigned long long seed, int requests) {
+  Plan plan;
+  plan.seed = seed;
+  Builder(plan, requests).Run();
+  return plan;
+}
+
+}  // namespace qv::soak
