@@ -5,6 +5,8 @@
 //   - every queue entry is one that some line of the transcript the intake
 //     read gives by the acceptance rules (Acceptance.h);
 //   - no line gives an entry twice while it stands in the transcript.
+// A line is known by its place in the stream of everything the room showed
+// (Room.h); the stream's front is what trimming takes away.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -108,10 +110,17 @@ class IntakeRun {
   void Tick() {
     const bool requestsOff = in_.ConsumeIntegralInRange(0, 7) == 0;
     state_.Command4 = requestsOff ? kCaptionRequestsOff : kCaptionRequestsOn;
-    // Lines said while the intake runs.
+    // Lines said, and the room trimmed or cleared, while the intake runs.
     for (int n = in_.ConsumeIntegralInRange(0, 2); n > 0; --n) {
       const std::string record = ChatRecord(in_, rules_.trigger);
       driver_.pending.push_back([this, record] { Say(record); });
+    }
+    if (in_.ConsumeIntegralInRange(0, 7) == 0) {
+      const std::size_t trim = in_.ConsumeIntegralInRange(0, 400);
+      driver_.pending.push_back([this, trim] {
+        room_.Trim(trim);
+        driver_.transcript = room_.Transcript();
+      });
     }
     driver_.transcript = room_.Transcript();
     const std::string read = driver_.roomInFront ? driver_.transcript : std::string();
