@@ -50,6 +50,11 @@ struct AolClient::PrefsDialog {
 
 namespace {
 
+// The chat window keeps the last lines of the conversation; older ones scroll
+// away. A room holds at most this many people.
+constexpr std::size_t kTranscriptLines = 250;
+constexpr std::size_t kRoomCapacity = 23;
+
 // Filler icon titles; the working icons are put at their places among them.
 const char* const kIconNames[] = {"Read",  "Write", "Mail Center", "Print", "My Files", "My AOL",
                                   "Favorites", "Internet", "Channels", "People", "Quotes", "Perks",
@@ -185,11 +190,22 @@ void AolClient::AppendTranscript(const std::string& name, const std::string& tex
   std::string all = host_.Text(transcript_);
   if (!all.empty()) all += '\r';
   all += name + ":" + kTranscriptSeparator + text;
+  // Older lines scroll away: the window keeps the last kTranscriptLines.
+  const auto breaks = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\r'));
+  if (breaks >= kTranscriptLines) {
+    std::size_t cut = 0;
+    for (std::size_t dropped = 0; dropped <= breaks - kTranscriptLines; ++dropped) cut = all.find('\r', cut) + 1;
+    all.erase(0, cut);
+  }
   host_.SetText(transcript_, all);
   record_.room.push_back({host_.Now(), name, text});
   if (people_) {
     const auto& names = people_->Entries();
-    if (std::find(names.begin(), names.end(), name) == names.end()) people_->Add(name);
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      // A full room: the one who came first (after the client itself) has left.
+      if (names.size() >= kRoomCapacity) people_->RemoveAt(1);
+      people_->Add(name);
+    }
   }
 }
 

@@ -74,6 +74,13 @@ class ListControl : public Control {
   void OnKeyDown(int virtualKey) override;
   int Selection() const { return selection_; }
   void Add(std::string entry) { entries_.push_back(std::move(entry)); }
+  // Removes the entry at `index` (nothing for an index out of range); the
+  // selection is cleared.
+  void RemoveAt(std::size_t index) {
+    if (index >= entries_.size()) return;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    selection_ = -1;
+  }
   const std::vector<std::string>& Entries() const { return entries_; }
 
  private:
