@@ -141,6 +141,18 @@ const Case kCases[] = {
        r.ServerSays(15, std::string(phrases::kListSentOpen) + "Ann, Bob");
      },
      {0, 0, 1, 0, 0}},
+    {"ListLineAfterTheOperatorRemovedEveryone",
+     [](SoakRun& r) {
+       r.Said(10, "Ann", "/Host send list", ListKey("Ann"));
+       r.Taken(11, Queue::List, "Ann");
+       r.Mail(13, "new", "(Ann)", kListSubject);
+       r.Left(13.5, Queue::List, "Ann");
+       r.ServerSays(15, phrases::kListSentOpen);
+     },
+     {0, 0, 0, 0, 0}},
+    {"ListLineWithoutAnyListMail",
+     [](SoakRun& r) { r.ServerSays(15, phrases::kListSentOpen); },
+     {0, 0, 1, 0, 0}},
     {"EntryLostWithoutMail",
      [](SoakRun& r) {
        r.AnnAsks();

@@ -122,6 +122,7 @@ class Checking {
         mail.names.push_back(KeyName(key));
         mailsByKey_[key].push_back(mails_.size());
       }
+      if (!mail.keys.empty() && mail.keys.front().front() == 'L') listMails_.push_back(mails_.size());
       mails_.push_back(std::move(mail));
     }
   }
@@ -214,8 +215,15 @@ class Checking {
       const double t = line["t"].get<double>();
       const std::string what = "\"" + text + "\"";
       if (StartsWith(text, listOpen)) {
+        // The names of the list queue when the line is said: the operator
+        // may have removed some, or all, of those the mail went to.
         std::vector<std::string> keys;
         std::string_view names = std::string_view(text).substr(listOpen.size());
+        if (names.empty()) {
+          if (!Unclaimed(listMails_, t, false, {}))
+            Break(3, Describe("at %.3f the room read ", t, what + " without a list mail sent"));
+          continue;
+        }
         for (std::size_t at = 0;;) {
           const std::size_t comma = names.find(", ", at);
           keys.push_back(ListKey(names.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at)));
@@ -319,6 +327,7 @@ class Checking {
   std::unordered_map<std::string, std::vector<std::size_t>> byKey_;
   std::vector<Mail> mails_;
   std::unordered_map<std::string, std::vector<std::size_t>> mailsByKey_;
+  std::vector<std::size_t> listMails_;
   std::unordered_map<std::string, int> shown_;
 };
 
