@@ -95,6 +95,26 @@ TEST(CommandLine, TranscriptInPlaceOfTheReport) {
   EXPECT_EQ(ReadFile(Temp("log.txt")), log.out);
 }
 
+// The demo's scenario as a chat log: every request that the server takes is
+// served once; the banned member's and the one made while requests were off
+// are not taken.
+TEST(CommandLine, DemoScenarioServesEveryTakenRequestOnce) {
+  const Outcome outcome = Tool(std::string(QV_EXAMPLES_DIR) + "/lively-room.txt --transcript", Temp("demo.err"));
+  ASSERT_EQ(outcome.status, 0) << ReadFile(Temp("demo.err"));
+  const std::string& log = outcome.out;
+  for (const std::string line :
+       {"Quorvane Server List sent to: Ann Lee\n", "Quorvane: (Bob), 3 sent\n", "Quorvane: (Cat) find results sent\n",
+        "Quorvane: Dan, 0 requests pending\n", "Quorvane: (Fay), 5 sent\n", "Quorvane: (Gus) find results sent\n",
+        "Quorvane: (Ivy), 1 sent\n", "Quorvane: (Jon), 8 sent\n", "Quorvane: (Kim), 2 sent\n",
+        "Quorvane Server List sent to: Lee\n"}) {
+    const auto first = log.find(line);
+    EXPECT_NE(first, std::string::npos) << line << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << line << " twice";
+  }
+  EXPECT_NE(log.find("Quorvane: Spammer is banned"), std::string::npos) << log;
+  EXPECT_EQ(log.find("(Spammer)"), std::string::npos) << log;
+}
+
 TEST(CommandLine, UsageErrors) {
   for (const std::string& args : {std::string(""), std::string("a b"), Temp("missing.txt"),
                                  std::string(QV_EXAMPLES_DIR) + "/evening.txt --out",

@@ -1,6 +1,6 @@
 // aolsim.exe: the replacement AOL client in real Win32 windows.
 //
-//   aolsim.exe SCENARIO [--out REPORT.json]
+//   aolsim.exe SCENARIO [--out REPORT.json] [--live LOG.txt]
 //
 // Takes the scenario's client directives (signon, noclient, newmail,
 // flashmail, refuse, confirm, delay) and its client-side actions, in real
@@ -11,13 +11,19 @@
 // "AolSimControl", hidden; titled "aolsim ready" once the client's windows
 // are up) gets WM_CLOSE. Then it writes the report parts
 // room, said, mails, ims and prefs as JSON (UTF-8) to REPORT.json, or to
-// standard output.
+// standard output. With --live, every room line and every mail the client
+// takes is also appended to LOG.txt (UTF-8) as it comes, a line each:
+// "[MM:SS.s] name: text" for the room, "[MM:SS.s] >> forward|new to TO:
+// SUBJECT" for a mail, with " (refused)" when the client refused it. Its
+// first line, "# ready SECONDS", says when the client's windows were up on
+// the client's clock (the clock of the scenario's times).
 
 #include <windows.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -27,6 +33,7 @@
 #include "client/AolClient.h"
 #include "client/ClientConfig.h"
 #include "client/win32/Win32ClientHost.h"
+#include "tools/practice/Transcript.h"
 
 namespace {
 
@@ -157,6 +164,38 @@ Json Report(const qv::ClientRecord& record) {
   return report;
 }
 
+// Appends what the client recorded since the last look to the live log.
+class LiveLog {
+ public:
+  explicit LiveLog(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+  bool Open() const { return static_cast<bool>(out_); }
+
+  void Ready(double seconds) {
+    out_ << "# ready " << seconds << "\n";
+    out_.flush();
+  }
+
+  void Catch(const qv::ClientRecord& record) {
+    for (; room_ < record.room.size(); ++room_) {
+      const auto& line = record.room[room_];
+      out_ << qv::practice::TranscriptLine(line.t, Utf8(line.name), Utf8(line.text));
+    }
+    for (; mails_ < record.mails.size(); ++mails_) {
+      const auto& mail = record.mails[mails_];
+      const std::string what = std::string(">> ") + qv::MailKindName(mail.kind) + " to " + Utf8(mail.to);
+      out_ << qv::practice::TranscriptLine(mail.t, what, Utf8(mail.subject) + (mail.refused ? " (refused)" : ""));
+    }
+    out_.flush();
+  }
+
+ private:
+  std::ofstream out_;
+  std::size_t room_ = 0;
+  std::size_t mails_ = 0;
+};
+
+constexpr double kLiveLookSeconds = 0.2;
+
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CLOSE) {
     PostQuitMessage(0);
@@ -168,11 +207,13 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scenarioPath, outPath;
+  std::string scenarioPath, outPath, livePath;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--out" && i + 1 < argc) {
       outPath = argv[++i];
+    } else if (arg == "--live" && i + 1 < argc) {
+      livePath = argv[++i];
     } else if (scenarioPath.empty() && arg.rfind("--", 0) != 0) {
       scenarioPath = arg;
     } else {
@@ -181,7 +222,7 @@ int main(int argc, char** argv) {
     }
   }
   if (scenarioPath.empty()) {
-    std::fprintf(stderr, "usage: aolsim SCENARIO [--out REPORT.json]\n");
+    std::fprintf(stderr, "usage: aolsim SCENARIO [--out REPORT.json] [--live LOG.txt]\n");
     return 2;
   }
   Scenario scenario;
@@ -199,6 +240,15 @@ int main(int argc, char** argv) {
   RegisterClassA(&wc);
   HWND control = CreateWindowExA(0, "AolSimControl", "aolsim", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
 
+  std::unique_ptr<LiveLog> live;
+  if (!livePath.empty()) {
+    live = std::make_unique<LiveLog>(livePath);
+    if (!live->Open()) {
+      std::fprintf(stderr, "aolsim: cannot write %s\n", livePath.c_str());
+      return 1;
+    }
+  }
+
   qv::Win32ClientHost host;
   host.OnUserClose([](qv::WindowId) { PostQuitMessage(0); });
   int code = 0;
@@ -211,9 +261,18 @@ int main(int argc, char** argv) {
     if (scenario.end >= 0) host.After(scenario.end - host.Now(), [] { PostQuitMessage(0); });
     // Once every window made at start is complete (titles come at the first
     // pump), the control window says so.
-    host.After(0, [control] { SetWindowTextA(control, "aolsim ready"); });
+    host.After(0, [control, &live, &host] {
+      SetWindowTextA(control, "aolsim ready");
+      if (live) live->Ready(host.Now());
+    });
+    std::function<void()> look = [&] {
+      live->Catch(client.Record());
+      host.After(kLiveLookSeconds, look);
+    };
+    if (live) host.After(kLiveLookSeconds, look);
     code = host.Run();
     record = client.Record();
+    if (live) live->Catch(record);
   }
   DestroyWindow(control);
 

@@ -1,6 +1,9 @@
 // quorvane-check.exe: looks at and pokes the program's windows from outside,
-// for the smoke test under Wine. Runs its commands in order, stops at the
-// first that fails (exit 1):
+// for the smoke test and the demo under Wine. Runs its commands in order,
+// stops at the first that fails (exit 1). `serve` instead reads commands from
+// standard input, one run a line with its words separated by tabs, and ends
+// each run's output with a line "@done 0" (all done) or "@done 1" (failed);
+// it ends with its input. Commands:
 //   wait CLASS SECONDS        a visible top-level window of CLASS appears; prints it
 //   gone CLASS SECONDS        no window of CLASS is left
 //   click CLASS X Y           a left click at client point X, Y, given to the
@@ -20,6 +23,7 @@
 //   key CLASS VK              a key press (virtual-key code, decimal) to the window's queue
 //   title CLASS TEXT SECONDS  the window's title comes to be TEXT
 //   dlgitem CLASS ID TEXT SECONDS   the dialog item ID comes to show TEXT
+//   settext CLASS ID TEXT     puts TEXT into the dialog item ID
 //   count CLASS N             exactly N top-level windows of CLASS exist
 
 #include <windows.h>
@@ -27,7 +31,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,9 +139,9 @@ int Fail(const std::string& what) {
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Runs the commands argv[1] .. argv[argc - 1]: 0 when all are done, 1 at the
+// first that fails.
+int Run(int argc, const char* const* argv) {
   for (int i = 1; i < argc;) {
     const std::string cmd = argv[i];
     auto arg = [&](int k) -> const char* { return i + k < argc ? argv[i + k] : ""; };
@@ -275,6 +281,14 @@ int main(int argc, char** argv) {
         return Fail(std::string("item ") + arg(2) + " of " + arg(1) + " shows \"" + (item ? TextOf(item) : "") + "\"");
       std::printf("item %s of %s shows \"%s\"\n", arg(2), arg(1), want.c_str());
       i += 5;
+    } else if (cmd == "settext") {
+      HWND w = Find(arg(1));
+      HWND item = w ? GetDlgItem(w, std::atoi(arg(2))) : nullptr;
+      if (!item) return Fail(std::string("no item ") + arg(2) + " of " + arg(1));
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutA(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arg(3)), SMTO_ABORTIFHUNG, 2000, &ignored);
+      std::printf("item %s of %s set to \"%s\"\n", arg(2), arg(1), arg(3));
+      i += 4;
     } else if (cmd == "count") {
       Count c{arg(1), 0};
       EnumWindows(&CountWindow, reinterpret_cast<LPARAM>(&c));
@@ -288,4 +302,35 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   return 0;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', from);
+    words.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    if (tab == std::string::npos) return words;
+    from = tab + 1;
+  }
+}
+
+int Serve() {
+  for (std::string line; std::getline(std::cin, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> words = SplitTabs(line);
+    std::vector<const char*> args{"serve"};
+    for (const auto& word : words) args.push_back(word.c_str());
+    const int result = Run(static_cast<int>(args.size()), args.data());
+    std::printf("@done %d\n", result);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "serve") return Serve();
+  return Run(argc, argv);
 }
