@@ -42,6 +42,10 @@ bool HasPrefixIgnoringCase(std::string_view text, std::string_view upperPrefix) 
   return true;
 }
 
+bool Contains(const std::vector<Hwnd>& windows, Hwnd window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
 }  // namespace
 
 AolDriver::AolDriver(WindowSystem& windows, TimeLimits limits)
@@ -265,28 +269,40 @@ std::string AolDriver::ReadTranscript() {
 
 void AolDriver::SayInChat(std::string_view text) {
   const Hwnd room = LocateChatRoom();
-  if (room == 0) {
-    Wait(limits_.afterChatLine);
-    return;
+  Hwnd box = 0;
+  if (room != 0) {
+    // A room still being built gets its entry box a moment after the rest.
+    WaitUntil(
+        [&] {
+          box = ChildOfClassPlus(room, kRichClass, kEntryBoxSteps);
+          return box != 0 || Gone(room);
+        },
+        limits_.chatLineWait, limits_.pollInterval);
   }
-  const Hwnd box = ChildOfClassPlus(room, kRichClass, kEntryBoxSteps);
-
-  // Flush a half-typed line: Enter, then give the client a moment to take it.
-  // A box that does not empty after chatFlushPasses Enters is stuck; the line
-  // is then put in over its text, so the system keeps speaking.
-  for (int pass = 0; pass < limits_.chatFlushPasses; ++pass) {
+  // What the box holds (the operator's half line, or a line the client held
+  // back) goes out first. A box that keeps it is left alone: putting this
+  // line in would overwrite it.
+  if (box != 0 && EmptyEntryBox(box, true)) {
+    PutControlText(box, text);
     RunPendingEvents();
-    const std::string pending(LastLine(ControlText(box)));
-    if (pending.empty()) break;
     TypeChar(box, kCarriageReturn);
-    WaitUntil([&] { return LastLine(ControlText(box)) != pending; }, limits_.chatFlushWait,
-              limits_.pollInterval);
+    EmptyEntryBox(box, false);
   }
-
-  PutControlText(box, text);
-  RunPendingEvents();
-  TypeChar(box, kCarriageReturn);
   Wait(limits_.afterChatLine);
+}
+
+bool AolDriver::EmptyEntryBox(Hwnd box, bool pressAtOnce) {
+  double nextPress = windows_.Now() + (pressAtOnce ? 0.0 : limits_.chatEnterInterval);
+  return WaitUntil(
+      [&] {
+        if (LastLine(ControlText(box)).empty()) return true;
+        if (windows_.Now() >= nextPress) {
+          TypeChar(box, kCarriageReturn);
+          nextPress = windows_.Now() + limits_.chatEnterInterval;
+        }
+        return false;
+      },
+      limits_.chatLineWait, limits_.pollInterval);
 }
 
 // --- Mail ----------------------------------------------------------------------------
@@ -295,63 +311,114 @@ std::string AolDriver::ErrorText(Hwnd errorWindow) {
   return ControlText(ChildOfClass(errorWindow, kViewClass));
 }
 
+bool AolDriver::Gone(Hwnd window) {
+  return window == 0 || windows_.ClassName(window, kClassBuffer).empty();
+}
+
+std::vector<Hwnd> AolDriver::Siblings(Hwnd first) {
+  std::vector<Hwnd> all;
+  for (Hwnd w = first; w != 0 && all.size() < static_cast<std::size_t>(kMaxChildWalk);
+       w = windows_.NextSibling(w))
+    all.push_back(w);
+  return all;
+}
+
+std::vector<Hwnd> AolDriver::ErrorWindows() {
+  const Hwnd mdi = ClientMdiArea();
+  std::vector<Hwnd> errors;
+  if (mdi == 0) return errors;
+  const std::string wanted = Upper(kErrorTitle);
+  for (Hwnd w : Siblings(windows_.FirstChild(mdi)))
+    if (HasPrefixIgnoringCase(WindowTitle(w), wanted)) errors.push_back(w);
+  return errors;
+}
+
+Hwnd AolDriver::NewErrorWindow(const std::vector<Hwnd>& before) {
+  for (Hwnd w : ErrorWindows())
+    if (!Contains(before, w)) return w;
+  return 0;
+}
+
+std::vector<Hwnd> AolDriver::TopLevelModals() {
+  // FindWindow gives the front-most; the others follow it in z-order.
+  std::vector<Hwnd> modals;
+  for (Hwnd w : Siblings(windows_.FindTopLevel(kModalClass, "", true)))
+    if (windows_.ClassName(w, kClassBuffer) == kModalClass) modals.push_back(w);
+  return modals;
+}
+
+bool AolDriver::IsMailConfirmation(Hwnd modal, Hwnd* ok) {
+  if (WindowTitle(modal) != kConfirmTitle) return false;
+  *ok = ChildOfTitle(modal, kOkTitle);
+  return *ok != 0 && ChildOfTitle(modal, kMailSentNotice) != 0;
+}
+
 MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view subject,
                                   std::string_view text) {
   MailResult result;
   const Hwnd frame = ClientFrameWindow();
   if (frame == 0) return result;  // no client: nothing to wait for
 
+  // The compose window of this call is one that was not there before the
+  // click: an operator's own "Write Mail" window is never filled or watched.
+  const std::vector<Hwnd> before = Siblings(windows_.FirstChild(ClientMdiArea()));
   const Hwnd toolbar = ChildOfClass(ChildOfClass(frame, kToolbarClass), kInnerToolbarClass);
   MouseClick(ChildOfClassPlus(toolbar, kIconClass, 1));
 
-  Hwnd sendIcon = 0, recipientField = 0, subjectField = 0, textField = 0;
+  Hwnd compose = 0, sendIcon = 0, recipientField = 0, subjectField = 0, textField = 0;
   const bool opened = WaitForClient([&] {
     const Hwnd top = TopClientChild();
+    if (top == 0 || Contains(before, top)) return false;
+    compose = top;
     sendIcon = ChildOfClassPlus(top, kIconClass, kComposeSendSteps);
     recipientField = ChildOfClass(top, kEditClass);
     subjectField = NextSibling(recipientField, kSubjectSteps);
     textField = ChildOfClass(top, kRichClass);
     return sendIcon && recipientField && subjectField && textField;
   });
-  if (!opened) return result;
+  if (!opened) {
+    // A compose window that came but never got its controls goes again.
+    if (HasPrefixIgnoringCase(WindowTitle(compose), Upper(kWriteMailTitle))) ShutWindow(compose);
+    return result;
+  }
 
   Wait(limits_.beforeComposeFill);
   PutControlText(recipientField, recipient);
   PutControlText(subjectField, subject);
   PutControlText(textField, text);
   Wait(limits_.beforeComposeSend);
-  // An error window or a client dialog that was open before the send is not
-  // the client's answer to it: taking it for one would report a refusal, or
-  // press OK and close the compose window before the mail went out.
-  const Hwnd staleError = ChildOfTitle(ClientMdiArea(), kErrorTitle);
-  const Hwnd staleModal = windows_.FindTopLevel(kModalClass, "", true);
+  // Error windows and dialogs that were there before the send are not the
+  // client's answer to it: taking one for it would report a refusal, or press
+  // OK and close the compose window before the mail went out.
+  const std::vector<Hwnd> errorsBefore = ErrorWindows();
+  const std::vector<Hwnd> modalsBefore = TopLevelModals();
   MouseClick(sendIcon);
 
-  WaitForClient([&] {
-    const Hwnd mdi = ClientMdiArea();
-    if (mdi == 0) return false;  // the client went away: no word on the mail
-    const Hwnd write = ChildOfTitle(mdi, kWriteMailTitle);
-    const Hwnd error = ChildOfTitle(mdi, kErrorTitle);
-    const Hwnd modal = windows_.FindTopLevel(kModalClass, "", true);
-    if (write == 0) {
+  const bool answered = WaitForClient([&] {
+    if (ClientMdiArea() == 0) return false;  // the client went away: no word on the mail
+    if (Gone(compose)) {
       result.outcome = MailOutcome::Sent;
       return true;
     }
-    if (modal != 0 && modal != staleModal) {
-      SpaceClick(ChildOfTitle(modal, "OK"));
-      ShutWindow(write);
+    for (Hwnd modal : TopLevelModals()) {
+      Hwnd ok = 0;
+      if (Contains(modalsBefore, modal) || !IsMailConfirmation(modal, &ok)) continue;
+      SpaceClick(ok);
+      ShutWindow(compose);
       result.outcome = MailOutcome::Sent;
       return true;
     }
-    if (error != 0 && error != staleError) {
-      result.errorText = ErrorText(error);
-      ShutWindow(error);
-      ShutWindow(write);
-      result.outcome = MailOutcome::Refused;
-      return true;
-    }
-    return false;
+    const Hwnd error = NewErrorWindow(errorsBefore);
+    if (error == 0) return false;
+    const std::string errorText = ErrorText(error);
+    if (errorText.empty()) return false;  // its view is still coming
+    result.errorText = errorText;
+    ShutWindow(error);
+    ShutWindow(compose);
+    result.outcome = MailOutcome::Refused;
+    return true;
   });
+  if (!answered) ShutWindow(compose);
   return result;
 }
 
@@ -414,16 +481,20 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
   Wait(limits_.afterForwardField);
   PutControlText(textField, text);
   Wait(limits_.afterForwardField);
-  const Hwnd staleError = ChildOfTitle(ClientMdiArea(), kErrorTitle);
+  const std::vector<Hwnd> errorsBefore = ErrorWindows();
   MouseClick(sendIcon);
 
   // 7. The forward window closes, or the client refuses with its error window,
-  //    whose text is read at once, before any window is closed.
+  //    whose text is read as soon as its view holds it, before any window is
+  //    closed.
   const bool answered = WaitForClient([&] {
-    const Hwnd error = ChildOfTitle(ClientMdiArea(), kErrorTitle);
-    if (error != 0 && error != staleError) {
-      result.outcome = MailOutcome::Refused;
+    const Hwnd error = NewErrorWindow(errorsBefore);
+    if (error != 0) {
       result.errorText = ErrorText(error);
+      if (result.errorText.empty()) return false;  // its view is still coming
+      result.outcome = MailOutcome::Refused;
+      result.errorWindow = error;
+      result.formWindow = forwardWindow;
       return true;
     }
     if (ChildOfClass(forwardWindow, kIconClass) == 0) {
@@ -432,7 +503,12 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
     }
     return false;
   });
-  if (!answered) return result;
+  if (!answered) {
+    // The send got no answer: the forward window goes, so that nothing of
+    // this call stays in front of the room.
+    ShutWindow(forwardWindow);
+    return result;
+  }
 
   // 8. The mail window goes; an error window and the forward window stay.
   ShutWindow(mailWindow);
@@ -464,18 +540,18 @@ void AolDriver::SendInstantMessage(std::string_view recipient, std::string_view 
   if (!ActivateClient()) return;
   windows_.SendKeys("^i");
 
-  Hwnd recipientField = 0, messageField = 0, firstIcon = 0;
+  Hwnd recipientField = 0, messageField = 0, sendIcon = 0;
   const bool opened = WaitForClient([&] {
     const Hwnd im = ChildOfTitle(ClientMdiArea(), kInstantMessageTitle);
     recipientField = ChildOfClass(im, kEditClass);
     messageField = ChildOfClass(im, kRichClass);
-    firstIcon = ChildOfClass(im, kIconClass);
-    return recipientField && messageField && firstIcon;
+    sendIcon = ChildOfClassPlus(im, kIconClass, kInstantSendSteps);
+    return recipientField && messageField && sendIcon;
   });
   if (opened) {
     PutControlText(recipientField, recipient);
     PutControlText(messageField, message);
-    MouseClick(NextSibling(firstIcon, kInstantSendSteps));
+    MouseClick(sendIcon);
     WaitForClient([&] {
       const Hwnd im = ChildOfTitle(ClientMdiArea(), kInstantMessageTitle);
       const Hwnd box = windows_.FindTopLevel(kMessageBoxClass, kMessageBoxTitle, false);

@@ -99,13 +99,31 @@ class AolDriver final : public Driver {
   // Brings the client frame window to the foreground by its title. False if
   // there is no client frame window.
   bool ActivateClient();
-  // The text of the error window's text view.
+  // The text of the error window's text view; empty while the view is still
+  // coming or not yet filled.
   std::string ErrorText(Hwnd errorWindow);
   // Runs the pending events, adding the time they took to the pump time of
   // the depth it is called at (waits inside events are one level deeper).
   void RunPendingEvents();
   // The time spent so far in pumps called at `depth`.
   double PumpedAt(std::size_t depth) const;
+  // True once `window` no longer exists (a window always has a class name).
+  bool Gone(Hwnd window);
+  // `first` and the siblings after it, in z-order.
+  std::vector<Hwnd> Siblings(Hwnd first);
+  // The client child windows titled "Error", and the first of them that is
+  // not among `before`.
+  std::vector<Hwnd> ErrorWindows();
+  Hwnd NewErrorWindow(const std::vector<Hwnd>& before);
+  // Every top-level "_AOL_Modal", front first.
+  std::vector<Hwnd> TopLevelModals();
+  // True if `modal` is the client's confirmation of a sent mail, complete
+  // with its "OK" (given in `ok`).
+  bool IsMailConfirmation(Hwnd modal, Hwnd* ok);
+  // Presses Enter on the chat entry box (at once if `pressAtOnce`, and again
+  // every chatEnterInterval) until its last line is empty; false if it still
+  // holds one after chatLineWait.
+  bool EmptyEntryBox(Hwnd box, bool pressAtOnce);
 
   WindowSystem& windows_;
   TimeLimits limits_;

@@ -25,6 +25,8 @@ inline constexpr char kMessageBoxClass[] = "#32770";
 
 // Titles (a child's title is matched by its beginning, letter case ignored).
 inline constexpr char kMessageBoxTitle[] = "America Online";
+inline constexpr char kConfirmTitle[] = "America Online";  // the dialog confirming a sent mail
+inline constexpr char kOkTitle[] = "OK";
 inline constexpr char kWriteMailTitle[] = "Write Mail";
 inline constexpr char kErrorTitle[] = "Error";
 inline constexpr char kInstantMessageTitle[] = "Send Instant Message";
@@ -32,5 +34,8 @@ inline constexpr char kMailPreferencesTitle[] = "Mail Preferences";
 inline constexpr char kWelcomeTitle[] = "Welcome, ";
 inline constexpr char kOnlineMailboxTail[] = "'s Online Mailbox";  // after the screen name
 inline constexpr char kFlashmailTitle[] = "Incoming/Saved Mail";
+
+// The notice of the dialog confirming a sent mail begins with this.
+inline constexpr char kMailSentNotice[] = "Your mail has been sent";
 
 }  // namespace qv::aolwin

@@ -29,6 +29,10 @@ enum class MailOutcome {
 struct MailResult {
   MailOutcome outcome = MailOutcome::TimedOut;
   std::string errorText;  // the error window's text, read before any window closed
+  // A forward the client refused: its error window and the forward window,
+  // which the call leaves open for the caller.
+  Hwnd errorWindow = 0;
+  Hwnd formWindow = 0;
 };
 
 class Driver {
@@ -89,22 +93,42 @@ class Driver {
   virtual Hwnd LocateChatRoom() = 0;
   // The room's whole transcript; the empty text without a room.
   virtual std::string ReadTranscript() = 0;
-  // Sends `text` as one chat line; returns 0.15 s after sending. Without a
-  // room it only waits the 0.15 s. A half-typed line in the entry box is sent
-  // first; a box the client does not empty within TimeLimits::chatFlushPasses
-  // Enters is overwritten with `text`.
+  // Sends `text` as one chat line and returns 0.15 s after the client took it
+  // (emptied its entry box). Without a room, or a room whose entry box does
+  // not come within TimeLimits::chatLineWait, it only waits the 0.15 s.
+  // A line found in the box (half typed by the operator, or held back by the
+  // client's rate limit) is sent first. The client gets Enter again every
+  // TimeLimits::chatEnterInterval while the box holds a line, for up to
+  // TimeLimits::chatLineWait each time. Past that bound nothing is
+  // overwritten: a box that never empties keeps its text and `text` is not
+  // put in; `text` itself, once put in, stays in the box and goes out first
+  // with the next line said.
   virtual void SayInChat(std::string_view text) = 0;
 
   // --- Mail ------------------------------------------------------------------------
 
   // Without a client frame window both mail operations give TimedOut at once.
 
-  // Writes and sends a new mail through the client's compose window.
+  // Writes and sends a new mail through the compose window that this call
+  // opens; a compose window that was open before (the operator's own) is
+  // neither filled nor watched. The outcome:
+  //  - Sent: that compose window closed, or the client confirmed this mail: a
+  //    top-level "_AOL_Modal" titled "America Online", come up after the send
+  //    click, whose notice says "Your mail has been sent" (its "OK" is pressed
+  //    once it exists, then the compose window is closed). Any other dialog,
+  //    a notice the client shows unasked or one open before the click, is
+  //    neither taken for the confirmation nor touched.
+  //  - Refused: a client error window came up after the send click; its text
+  //    is read once its view holds it, then it and the compose window close.
+  //  - TimedOut: a wait ran out; the compose window, if it came, is closed.
   virtual MailResult ComposeMail(std::string_view recipient, std::string_view subject,
                                  std::string_view text) = 0;
   // Forwards the mail open in the topmost client child window with these texts
-  // and closes that mail window. A client error window is left open, together
-  // with the forward window, for the caller to see.
+  // and closes that mail window. A client error window that came up after the
+  // send click is read once its view holds its text, and is left open,
+  // together with the forward window, for the caller (MailResult names both).
+  // TimedOut: a wait ran out; a forward window that got no answer to its send
+  // is closed, the mail window is left to the caller.
   virtual MailResult ForwardOpenMail(std::string_view recipient, std::string_view subject,
                                      std::string_view text) = 0;
 

@@ -15,12 +15,18 @@ struct TimeLimits {
   // the forward goes on to wait for the whole window. Each pass blocks for up
   // to pollInterval, so this is about one second.
   int forwardFieldPasses = 50;
-  // Passes of the flush of the chat entry box before a line is sent, and how
-  // long each pass waits for the client to take the Enter. A client that never
-  // empties its box must not hold the system for ever: after this many Enters
-  // (about 2 s in all) the line is put in over the stuck text all the same.
-  int chatFlushPasses = 5;
-  double chatFlushWait = 0.4;
+  // A line in the chat entry box goes out when the client empties the box. A
+  // client that holds lines back (a rate limit of a few lines a second) keeps
+  // the line until it allows the next one, and needs another Enter then: so
+  // Enter is pressed again every chatEnterInterval while the box still holds
+  // the line, for up to chatLineWait, first for a line found in the box (a
+  // half-typed or held-back one), then for the system's own line.
+  // Past chatLineWait the client takes no lines at all: a box that still holds
+  // an earlier line is left as it is and the new line is not put in (the
+  // earlier line is never overwritten); the system's own line that is still
+  // in the box stays there and goes out first with the next line said.
+  double chatLineWait = 10.0;
+  double chatEnterInterval = 0.5;
 
   // Fixed pauses that pace the client.
   double afterChatLine = 0.15;

@@ -12,9 +12,14 @@ struct Chat : DesktopFixture {
   Hwnd room = 0, transcript = 0, box = 0;
   std::shared_ptr<ScriptedHandler> boxHandler = std::make_shared<ScriptedHandler>();
   std::vector<std::string> sent;  // lines the room received
+  std::vector<double> sentAt;
   int enters = 0;
   double reaction = 0.05;         // the client's time to take an Enter
   bool stuck = false;             // the client never takes an Enter
+  // A rate limit: at most `limitLines` lines in any `limitSeconds`; an Enter
+  // beyond it leaves the line in the box (0: no limit).
+  int limitLines = 0;
+  double limitSeconds = 0;
 
   void SetUp() override {
     MakeClient();
@@ -29,22 +34,33 @@ struct Chat : DesktopFixture {
       if (c != 13) return;
       ++enters;
       if (stuck) return;
-      desk.After(reaction, [this] {
-        std::string text = desk.TitleOf(box);
-        const auto cr = text.rfind('\r');
-        const std::string line = cr == std::string::npos ? text : text.substr(cr + 1);
-        sent.push_back(line);
-        desk.SetTitle(transcript, desk.TitleOf(transcript) + "\rZed:\t" + line);
-        desk.SetTitle(box, "");
-      });
+      desk.After(reaction, [this] { TakeLine(); });
     };
+  }
+
+  bool Limited() {
+    if (limitLines == 0) return false;
+    int recent = 0;
+    for (double t : sentAt) recent += t > desk.Now() - limitSeconds ? 1 : 0;
+    return recent >= limitLines;
+  }
+
+  void TakeLine() {
+    std::string text = desk.TitleOf(box);
+    const auto cr = text.rfind('\r');
+    const std::string line = cr == std::string::npos ? text : text.substr(cr + 1);
+    if (line.empty() || Limited()) return;
+    sent.push_back(line);
+    sentAt.push_back(desk.Now());
+    desk.SetTitle(transcript, desk.TitleOf(transcript) + "\rZed:\t" + line);
+    desk.SetTitle(box, "");
   }
 };
 
 TEST_F(Chat, ALineGoesOutOnceAndTheCallReturnsAfterItsPause) {
   driver().SayInChat("hello room");
   EXPECT_EQ(sent, std::vector<std::string>{"hello room"});
-  EXPECT_NEAR(desk.Now(), limits.afterChatLine, 1e-9);
+  EXPECT_NEAR(desk.Now(), reaction + limits.afterChatLine, limits.pollInterval + 1e-9);
   EXPECT_EQ(enters, 1);
   EXPECT_EQ(driver().ReadTranscript(), "\rAnn:\thi\rZed:\thello room");
 }
@@ -68,9 +84,9 @@ TEST_F(Chat, TheEntryBoxIsFlushedFirst) {
   }
 }
 
-TEST_F(Chat, TheEmptyTextIsStillSentAsALine) {
+TEST_F(Chat, TheEmptyTextStillGetsItsEnter) {
   driver().SayInChat("");
-  EXPECT_EQ(sent, std::vector<std::string>{""});
+  EXPECT_TRUE(sent.empty());  // the client sends no empty line
   EXPECT_EQ(enters, 1);
 }
 
@@ -79,21 +95,74 @@ TEST_F(Chat, ASlowClientGetsOneEnterForTheHalfLineNotOneEveryLook) {
   desk.SetTitle(box, "half");
   driver().SayInChat("mine");
   EXPECT_EQ(enters, 2);
-  // The system's line is sent in the client's time, after the call returned.
-  desk.RunUntil(desk.Now() + 1);
   EXPECT_EQ(sent, (std::vector<std::string>{"half", "mine"}));
 }
 
-TEST_F(Chat, AStuckEntryBoxHoldsTheCallOnlyForTheFlushBound) {
+// A client that holds lines back beyond its rate limit: every line of a burst
+// still goes out, once each and in order, within the bound the limit allows.
+TEST_F(Chat, LinesHeldBackByARateLimitAllGoOutInOrder) {
+  struct Case {
+    int lines;
+    double seconds;
+  };
+  const Case cases[] = {{3, 1.0}, {1, 1.0}, {2, 3.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines in " + std::to_string(c.seconds) + " s");
+    sent.clear();
+    sentAt.clear();
+    limitLines = c.lines;
+    limitSeconds = c.seconds;
+    desk.RunUntil(desk.Now() + c.seconds);  // the last case's lines are out of the window
+    std::vector<std::string> said;
+    for (int i = 0; i < 8; ++i) {
+      said.push_back("line " + std::to_string(i));
+      driver().SayInChat(said.back());
+    }
+    EXPECT_EQ(sent, said);
+    EXPECT_EQ(desk.TitleOf(box), "");
+  }
+}
+
+// A box the client never empties: the call gives up after its bound and puts
+// nothing in over the text it holds.
+TEST_F(Chat, AStuckEntryBoxIsNeverOverwritten) {
   stuck = true;
-  desk.SetTitle(box, "stuck text");
+  desk.SetTitle(box, "held line");
   const double real = RealSeconds([&] { driver().SayInChat("mine"); });
-  EXPECT_EQ(enters, limits.chatFlushPasses + 1);
-  EXPECT_NEAR(desk.Now(), limits.chatFlushPasses * limits.chatFlushWait + limits.afterChatLine,
-              1e-6);
-  EXPECT_LE(desk.Now(), 2.5);
-  EXPECT_EQ(desk.TitleOf(box), "mine");  // the line is put in over the stuck text
+  EXPECT_EQ(desk.TitleOf(box), "held line");
+  EXPECT_NEAR(desk.Now(), limits.chatLineWait + limits.afterChatLine, limits.pollInterval + 1e-6);
+  // Enter again every interval, not on every look.
+  EXPECT_LE(enters, static_cast<int>(limits.chatLineWait / limits.chatEnterInterval) + 1);
+  EXPECT_GE(enters, static_cast<int>(limits.chatLineWait / limits.chatEnterInterval) - 1);
   EXPECT_LT(real, kRealSecondsBound);
+
+  // Once the client takes lines again, the held one goes first.
+  stuck = false;
+  driver().SayInChat("mine");
+  EXPECT_EQ(sent, (std::vector<std::string>{"held line", "mine"}));
+}
+
+// A room the client is still building: its entry box comes after the rest.
+TEST_F(Chat, AnEntryBoxThatComesLateStillGetsTheLine) {
+  const Hwnd late = AddChild("Lobby 2");
+  const Hwnd lateTranscript = Add(late, "RICHCNTL");
+  Add(late, "_AOL_Combobox");
+  Add(late, "_AOL_Listbox");
+  auto lateHandler = std::make_shared<ScriptedHandler>();
+  Hwnd lateBox = 0;
+  lateHandler->chr = [&](Hwnd, unsigned char c) {
+    if (c != 13) return;
+    sent.push_back(desk.TitleOf(lateBox));
+    desk.SetTitle(lateBox, "");
+  };
+  desk.Schedule(0.5, [&] {
+    AddMany(late, "_AOL_Static", 3);
+    lateBox = Add(late, "RICHCNTL", "", lateHandler);
+  });
+  EXPECT_EQ(driver().LocateChatRoom(), late);
+  driver().SayInChat("mine");
+  EXPECT_EQ(sent, std::vector<std::string>{"mine"});
+  EXPECT_EQ(driver().ReadTranscript(), desk.TitleOf(lateTranscript));
 }
 
 TEST_F(Chat, NoRoomInFrontMeansNothingIsSent) {
@@ -120,14 +189,14 @@ TEST_F(Chat, ARoomNeedsItsThreeControls) {
   EXPECT_EQ(driver().LocateChatRoom(), room);
 }
 
-TEST_F(Chat, ARoomWithoutAnEntryBoxDropsTheLineQuietly) {
+TEST_F(Chat, ARoomWithoutAnEntryBoxDropsTheLineAfterTheBound) {
   const Hwnd small = AddChild("Small");
   Add(small, "RICHCNTL", "text");
   Add(small, "_AOL_Combobox");
   Add(small, "_AOL_Listbox");
   driver().SayInChat("nowhere");
   EXPECT_TRUE(sent.empty());
-  EXPECT_NEAR(desk.Now(), limits.afterChatLine, 1e-9);
+  EXPECT_NEAR(desk.Now(), limits.chatLineWait + limits.afterChatLine, limits.pollInterval + 1e-6);
 }
 
 TEST(ChatWithoutClient, SayOnlyWaits) {

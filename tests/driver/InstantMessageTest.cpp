@@ -12,6 +12,7 @@ enum class ImAnswer { Close, MessageBox, Nothing };
 
 struct Keys : DesktopFixture {
   double delay = 0.05;
+  double pace = 0;  // > 0: the instant message window gets its controls one by one
   bool imOpens = true;
   ImAnswer imAnswer = ImAnswer::Close;
   bool prefsOpen = true;
@@ -44,20 +45,33 @@ struct Keys : DesktopFixture {
     return h;
   }
 
+  // The window whole at once, or, with a pace, title first and then one
+  // control every `pace` seconds.
   void MakeIm() {
     const Hwnd im = AddChild("Send Instant Message");
-    const Hwnd to = Add(im, "_AOL_Edit");
-    const Hwnd text = Add(im, "RICHCNTL");
-    AddMany(im, "_AOL_Icon", 9);
-    Add(im, "_AOL_Icon", "", OnClick([this, im, to, text] {
-      desk.After(delay, [this, im, to, text] {
-        if (imAnswer == ImAnswer::Nothing) return;
-        ims.push_back(desk.TitleOf(to) + "|" + desk.TitleOf(text));
-        if (imAnswer == ImAnswer::Close) desk.Destroy(im);
-        if (imAnswer == ImAnswer::MessageBox)
-          desk.Create({"#32770", "America Online", 0, true, true});
-      });
-    }));
+    auto to = std::make_shared<Hwnd>(0), text = std::make_shared<Hwnd>(0);
+    std::vector<std::function<void()>> pieces;
+    pieces.push_back([this, im, to] { *to = Add(im, "_AOL_Edit"); });
+    pieces.push_back([this, im, text] { *text = Add(im, "RICHCNTL"); });
+    for (int i = 0; i < 9; ++i) pieces.push_back([this, im] { Add(im, "_AOL_Icon"); });
+    pieces.push_back([this, im, to, text] {
+      Add(im, "_AOL_Icon", "", OnClick([this, im, to, text] {
+        desk.After(delay, [this, im, to, text] {
+          if (imAnswer == ImAnswer::Nothing) return;
+          ims.push_back(desk.TitleOf(*to) + "|" + desk.TitleOf(*text));
+          if (imAnswer == ImAnswer::Close) desk.Destroy(im);
+          if (imAnswer == ImAnswer::MessageBox)
+            desk.Create({"#32770", "America Online", 0, true, true});
+        });
+      }));
+    });
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      if (pace > 0) {
+        desk.After(pace * static_cast<double>(i + 1), pieces[i]);
+      } else {
+        pieces[i]();
+      }
+    }
   }
 
   void MakePrefs() {
@@ -79,16 +93,26 @@ struct Keys : DesktopFixture {
 };
 
 TEST_F(Keys, AnInstantMessageGoesOutAndTheFocusComesBack) {
-  for (ImAnswer answer : {ImAnswer::Close, ImAnswer::MessageBox}) {
-    imAnswer = answer;
+  struct Case {
+    ImAnswer answer;
+    double pace;
+  };
+  const Case cases[] = {{ImAnswer::Close, 0}, {ImAnswer::MessageBox, 0}, {ImAnswer::Close, 0.2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pace " + std::to_string(c.pace));
+    imAnswer = c.answer;
+    pace = c.pace;
     ims.clear();
+    typed.clear();
+    const double start = desk.Now();
     driver().SendInstantMessage("$IM_OFF", "Quorvane");
     EXPECT_EQ(ims, std::vector<std::string>{"$IM_OFF|Quorvane"});
     EXPECT_EQ(driver().ChildOfTitle(mdi, "Send Instant Message"), 0u);
     EXPECT_EQ(desk.FindTopLevel("#32770", "America Online", false), 0u);
     EXPECT_EQ(desk.Foreground(), own);
+    EXPECT_EQ(typed, "^i ");
+    EXPECT_LT(desk.Now() - start, 12 * c.pace + 1.0);
   }
-  EXPECT_EQ(typed, "^i ^i ");
 }
 
 TEST_F(Keys, AnEmptyRecipientOrMessageTouchesNothing) {

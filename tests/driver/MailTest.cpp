@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/driver/DesktopFixture.h"
 
 namespace qv::test {
@@ -17,6 +19,8 @@ struct MailForm {
 
 struct Mail : DesktopFixture {
   double delay = 0.05;                // the client's time to react to a click
+  double pace = 0;                    // > 0: a dialog or error window gets its controls one by one
+  std::function<void()> onSend;       // runs at the click of a send icon
   bool composeOpens = true;
   bool forwardOpens = true;
   Answer answer = Answer::Close;
@@ -52,12 +56,45 @@ struct Mail : DesktopFixture {
     f.subject = Add(f.window, "_AOL_Edit", "Fwd: client's subject");
     f.text = Add(f.window, "RICHCNTL");
     AddMany(f.window, "_AOL_Icon", sendSteps);
-    f.send = Add(f.window, "_AOL_Icon", "", Clicks([this, f] { desk.After(delay, [this, f] { Answered(f); }); }));
+    f.send = Add(f.window, "_AOL_Icon", "", Clicks([this, f] {
+                   if (onSend) onSend();
+                   desk.After(delay, [this, f] { Answered(f); });
+                 }));
     Add(f.window, "_AOL_Icon");
     return f;
   }
 
+  // Runs `add` at once, or, with a pace, `step` paces from now.
+  void Piece(int step, std::function<void()> add) {
+    if (pace > 0) {
+      desk.After(pace * step, std::move(add));
+    } else {
+      add();
+    }
+  }
+
+  // A top-level "_AOL_Modal" "America Online" holding `notice` and an "OK"
+  // that closes it (counted in `okPresses`), title first; `onTop`: it stays
+  // in front of every window that is not itself kept on top.
+  Hwnd MakeDialog(const std::string& notice, bool onTop) {
+    WindowSpec desc{"_AOL_Modal", "America Online"};
+    desc.topmost = onTop;
+    const Hwnd modal = desk.Create(desc);
+    Piece(1, [this, modal, notice] { Add(modal, "_AOL_Static", notice); });
+    Piece(2, [this, modal] {
+      auto h = std::make_shared<ScriptedHandler>();
+      h->keyDown = [this, modal](Hwnd, int key) {
+        if (key != kVkSpace) return;
+        ++okPresses[modal];
+        desk.Destroy(modal);
+      };
+      Add(modal, "_AOL_Button", "OK", h);
+    });
+    return modal;
+  }
+
   void Answered(const MailForm& f) {
+    if (!desk.Exists(f.window)) return;  // closed before the client took the mail
     const std::string mail =
         desk.TitleOf(f.recipient) + "|" + desk.TitleOf(f.subject) + "|" + desk.TitleOf(f.text);
     switch (answer) {
@@ -67,24 +104,14 @@ struct Mail : DesktopFixture {
         break;
       case Answer::Refuse: {
         const Hwnd error = AddChild("Error");
-        Add(error, "_AOL_Static");
-        Add(error, "_AOL_View", errorText);
+        Piece(1, [this, error] { Add(error, "_AOL_Static"); });
+        Piece(2, [this, error] { Add(error, "_AOL_View", errorText); });
         break;
       }
-      case Answer::Confirm: {
+      case Answer::Confirm:
         mails.push_back(mail);
-        WindowSpec desc{"_AOL_Modal", "America Online"};
-        const Hwnd modal = desk.Create(desc);
-        Add(modal, "_AOL_Static", "Your mail has been sent.");
-        Add(modal, "_AOL_Button", "OK", [this, modal] {
-          auto h = std::make_shared<ScriptedHandler>();
-          h->keyDown = [this, modal](Hwnd, int key) {
-            if (key == kVkSpace) desk.Destroy(modal);
-          };
-          return h;
-        }());
+        confirmation = MakeDialog("Your mail has been sent.", false);
         break;
-      }
       case Answer::Nothing:
         break;
     }
@@ -104,6 +131,9 @@ struct Mail : DesktopFixture {
   }
 
   bool Exists(const std::string& title) { return driver().ChildOfTitle(mdi, title) != 0; }
+
+  Hwnd confirmation = 0;
+  std::map<Hwnd, int> okPresses;
 };
 
 // --- ComposeMail ------------------------------------------------------------------------
@@ -117,22 +147,38 @@ TEST_F(Mail, ComposeSendsTheThreeTexts) {
   EXPECT_FALSE(Exists("Write Mail"));
 }
 
-TEST_F(Mail, ComposeRefusedReadsTheErrorThenClosesBothWindows) {
-  answer = Answer::Refuse;
-  const MailResult r = driver().ComposeMail("annlee99", "S", "T");
-  EXPECT_EQ(r.outcome, MailOutcome::Refused);
-  EXPECT_EQ(r.errorText, errorText);
-  EXPECT_FALSE(Exists("Error"));
-  EXPECT_FALSE(Exists("Write Mail"));
-}
-
-TEST_F(Mail, ComposeConfirmedByTheClientsDialogCountsAsSent) {
-  answer = Answer::Confirm;
-  const MailResult r = driver().ComposeMail("Ann", "S", "T");
-  EXPECT_EQ(r.outcome, MailOutcome::Sent);
-  EXPECT_EQ(desk.FindTopLevel("_AOL_Modal", "", true), 0u);  // OK pressed
-  EXPECT_FALSE(Exists("Write Mail"));
-  EXPECT_EQ(mails.size(), 1u);
+// The client's answer, whole at once or built piece by piece (title first,
+// then one control at a time): the error text is read only once its view
+// holds it, and the confirmation's OK is pressed only once it exists.
+TEST_F(Mail, ComposeTakesTheClientsAnswerOnceItIsComplete) {
+  struct Case {
+    Answer answer;
+    double pace;
+  };
+  const Case cases[] = {{Answer::Refuse, 0}, {Answer::Refuse, 0.4}, {Answer::Confirm, 0}, {Answer::Confirm, 0.4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.answer == Answer::Refuse ? "refused" : "confirmed") + ", pace " +
+                 std::to_string(c.pace));
+    Mail::SetUp();  // a fresh client in front of the old one
+    mails.clear();
+    answer = c.answer;
+    pace = c.pace;
+    const double start = desk.Now();
+    const MailResult r = driver().ComposeMail("annlee99", "S", "T");
+    if (c.answer == Answer::Refuse) {
+      EXPECT_EQ(r.outcome, MailOutcome::Refused);
+      EXPECT_EQ(r.errorText, errorText);
+      EXPECT_FALSE(Exists("Error"));
+    } else {
+      EXPECT_EQ(r.outcome, MailOutcome::Sent);
+      EXPECT_EQ(mails.size(), 1u);
+      EXPECT_EQ(okPresses[confirmation], 1);
+      EXPECT_FALSE(desk.Exists(confirmation));
+    }
+    EXPECT_FALSE(Exists("Write Mail"));
+    EXPECT_LT(desk.Now() - start, 4.0);
+    desk.Destroy(frame);
+  }
 }
 
 TEST_F(Mail, ComposeGivesUpWhenAWindowNeverComesOrNeverGoes) {
@@ -141,13 +187,12 @@ TEST_F(Mail, ComposeGivesUpWhenAWindowNeverComesOrNeverGoes) {
     bool opens;
     Answer answer;
     double elapsed;
-    bool writeLeftOpen;
   };
   const TimeLimits l;
   const Case cases[] = {
-      {"compose window never comes", false, Answer::Close, l.windowWait, false},
+      {"compose window never comes", false, Answer::Close, l.windowWait},
       {"compose window never goes", true, Answer::Nothing,
-       0.05 + l.beforeComposeFill + l.beforeComposeSend + l.windowWait, true},
+       0.05 + l.beforeComposeFill + l.beforeComposeSend + l.windowWait},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,21 +204,33 @@ TEST_F(Mail, ComposeGivesUpWhenAWindowNeverComesOrNeverGoes) {
     EXPECT_EQ(r.outcome, MailOutcome::TimedOut);
     EXPECT_NEAR(desk.Now() - start, c.elapsed, limits.pollInterval + 1e-6);
     EXPECT_LT(real, kRealSecondsBound);
-    EXPECT_EQ(Exists("Write Mail"), c.writeLeftOpen);  // the client is left as it is
+    EXPECT_FALSE(Exists("Write Mail"));  // nothing of the call stays in front
     EXPECT_TRUE(mails.empty());
     RecordProperty(c.opens ? "real_ms_never_goes" : "real_ms_never_comes",
                    static_cast<int>(real * 1000));
-    desk.Destroy(driver().ChildOfTitle(mdi, "Write Mail"));
   }
 }
 
-TEST_F(Mail, AnotherWriteMailWindowKeepsTheWatchGoingUntilItCloses) {
-  const Hwnd other = AddChild("Write Mail");
-  desk.MoveToBack(other);
-  desk.Schedule(10.0, [&] { desk.Destroy(other); });
-  const MailResult r = driver().ComposeMail("Ann", "S", "T");
-  EXPECT_EQ(r.outcome, MailOutcome::Sent);
-  EXPECT_NEAR(desk.Now(), 10.0, limits.pollInterval + 1e-6);
+// The operator's own "Write Mail" window, open before the call, in front or
+// behind: the call fills and watches only the window its click opened.
+TEST_F(Mail, TheOperatorsOwnWriteMailWindowIsNeitherFilledNorWatched) {
+  for (const bool inFront : {false, true}) {
+    SCOPED_TRACE(inFront ? "in front" : "behind");
+    Mail::SetUp();  // a fresh client in front of the old one
+    mails.clear();
+    const MailForm own = MakeForm("Write Mail", 18);
+    desk.SetTitle(own.text, "the operator's half-written mail");
+    if (!inFront) desk.MoveToBack(own.window);
+    const double start = desk.Now();
+    const MailResult r = driver().ComposeMail("Ann", "S", "T");
+    EXPECT_EQ(r.outcome, MailOutcome::Sent);
+    EXPECT_EQ(mails, std::vector<std::string>{"Ann|S|T"});
+    EXPECT_LT(desk.Now() - start, 3.0);
+    EXPECT_TRUE(desk.Exists(own.window));
+    EXPECT_EQ(desk.TitleOf(own.recipient), "");
+    EXPECT_EQ(desk.TitleOf(own.text), "the operator's half-written mail");
+    desk.Destroy(frame);
+  }
 }
 
 TEST_F(Mail, AnErrorWindowOpenBeforeTheSendIsNotTakenForARefusal) {
@@ -200,6 +257,52 @@ TEST_F(Mail, AClientDialogOpenBeforeTheSendIsNotTakenForTheConfirmation) {
   EXPECT_TRUE(desk.Exists(stale));
 }
 
+// A notice the client shows unasked, "America Online" with an OK like the
+// confirmation: never taken for it, never touched, and it hides no
+// confirmation that comes up behind it.
+TEST_F(Mail, AnUnaskedNoticeIsNotTheConfirmation) {
+  struct Case {
+    const char* what;
+    bool noticeBeforeSend;  // else it comes up half a second after the send click
+    Answer answer;
+  };
+  const Case cases[] = {
+      {"notice kept on top from before the send, confirmation behind it", true, Answer::Confirm},
+      {"notice after the send, the client slow to send", false, Answer::Close},
+      {"notice after the send, the client slow to confirm", false, Answer::Confirm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mail::SetUp();  // a fresh client in front of the old one
+    mails.clear();
+    okPresses.clear();
+    answer = c.answer;
+    delay = 2.0;
+    Hwnd notice = 0;
+    if (c.noticeBeforeSend) notice = MakeDialog("You have new mail!", true);
+    onSend = [&] {
+      if (!c.noticeBeforeSend) desk.After(0.5, [&] { notice = MakeDialog("You have new mail!", true); });
+    };
+    const double start = desk.Now();
+    const MailResult r = driver().ComposeMail("Ann", "S", "T");
+    EXPECT_EQ(r.outcome, MailOutcome::Sent);
+    EXPECT_EQ(mails.size(), 1u);  // the client did send it
+    // Not before the client's answer to the send click, and soon after it.
+    const double answered = 2 * delay + limits.beforeComposeFill + limits.beforeComposeSend;
+    EXPECT_GE(desk.Now() - start, answered);
+    EXPECT_LT(desk.Now() - start, answered + 1.0);
+    EXPECT_TRUE(desk.Exists(notice));
+    EXPECT_EQ(okPresses[notice], 0);
+    if (c.answer == Answer::Confirm) {
+      EXPECT_EQ(okPresses[confirmation], 1);
+    }
+    EXPECT_FALSE(Exists("Write Mail"));
+    onSend = nullptr;
+    desk.Destroy(notice);
+    desk.Destroy(frame);
+  }
+}
+
 TEST_F(Mail, ComposeWithoutClientReturnsAtOnce) {
   desk.Destroy(frame);
   const MailResult r = driver().ComposeMail("Ann", "S", "T");
@@ -222,14 +325,21 @@ TEST_F(Mail, ForwardSendsTheTextsAndClosesTheMailWindow) {
 }
 
 TEST_F(Mail, ARefusedForwardLeavesTheErrorAndForwardWindowsOpen) {
-  answer = Answer::Refuse;
-  const Hwnd mail = MakeOpenMail("Subject");
-  const MailResult r = driver().ForwardOpenMail("(Ann Lee),", "Subject", "banner");
-  EXPECT_EQ(r.outcome, MailOutcome::Refused);
-  EXPECT_EQ(r.errorText, errorText);
-  EXPECT_FALSE(desk.Exists(mail));
-  EXPECT_EQ(driver().ChildOfClass(mdi, "AOL Child"), driver().ChildOfTitle(mdi, "Error"));
-  EXPECT_TRUE(Exists("Subject"));  // the forward window, titled after the mail
+  for (const double errorPace : {0.0, 0.4}) {
+    SCOPED_TRACE("error window pace " + std::to_string(errorPace));
+    Mail::SetUp();  // a fresh client in front of the old one
+    answer = Answer::Refuse;
+    pace = errorPace;
+    const Hwnd mail = MakeOpenMail("Subject");
+    const MailResult r = driver().ForwardOpenMail("(Ann Lee),", "Subject", "banner");
+    EXPECT_EQ(r.outcome, MailOutcome::Refused);
+    EXPECT_EQ(r.errorText, errorText);  // read once its view holds it
+    EXPECT_FALSE(desk.Exists(mail));
+    EXPECT_EQ(driver().ChildOfClass(mdi, "AOL Child"), r.errorWindow);
+    EXPECT_EQ(driver().WindowTitle(r.errorWindow), "Error");
+    EXPECT_EQ(driver().WindowTitle(r.formWindow), "Subject");  // the forward window, titled after the mail
+    desk.Destroy(frame);
+  }
 }
 
 TEST_F(Mail, ForwardGoesOnWhenANewWindowIsInFrontWhateverItsTitle) {
@@ -294,6 +404,8 @@ TEST_F(Mail, ForwardGivesUpWhenAWindowNeverComesOrNeverGoes) {
     EXPECT_LE(desk.Now() - start, c.maxElapsed);
     EXPECT_LT(real, kRealSecondsBound);
     EXPECT_TRUE(desk.Exists(mail));  // left as it was
+    // A forward window that got no answer is closed: the mail is in front again.
+    EXPECT_EQ(driver().ChildOfClass(mdi, "AOL Child"), mail);
     // Forward is clicked at most once per pause, never in a tight loop.
     EXPECT_LE(forwardClicks, static_cast<int>(l.windowWait / l.afterForwardClick) + 1);
     desk.Destroy(frame);
