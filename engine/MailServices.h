@@ -40,7 +40,9 @@ void RemoveServedEntry(ListBox& queue, const std::string& served);
 // Phase 5: mails the head of the find queue (`List7`) the entries of the mail
 // list that contain its word, tells the room, removes the entry.
 // A refused mail: the room hears the "mailbox is full" line instead, and the
-// entry is removed. A compose that timed out ends the tick, entry kept.
+// entry is removed. A compose that timed out ends the tick, entry kept. Either
+// way the room is brought back in front (PutBack.h), and a line is said only
+// when it is.
 Flow ServeFindRequest(ServerState& state, Driver& driver, Announcer& announcer);
 
 // Phase 6: mails the whole mail list to everybody in the list queue (`List4`)

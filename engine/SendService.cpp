@@ -3,6 +3,7 @@
 #include "driver/ClientWindows.h"
 #include "driver/MailListCapture.h"
 #include "engine/MailServices.h"
+#include "engine/PutBack.h"
 #include "styling/Phrases.h"
 
 namespace qv {
@@ -70,7 +71,10 @@ Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, 
   if (mailbox == 0) return Flow::EndTick;
   driver.ShowNormal(mailbox);
   const Hwnd tree = FindMailTree(driver, mailbox, layout);
-  if (tree == 0) return Flow::EndTick;
+  if (tree == 0) {
+    PutClientBack(driver, {}, mailbox);
+    return Flow::EndTick;
+  }
   driver.SelectListEntry(tree, number - 1);
 
   const Hwnd mdi = driver.ClientMdiArea();
@@ -99,41 +103,48 @@ Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, 
         return true;
       },
       limit, interval);
-  if (!opened || gone) return Flow::EndTick;
+  if (!opened || gone) {
+    PutClientBack(driver, {}, gone ? 0 : mailbox);
+    return Flow::EndTick;
+  }
 
   const std::string subject = driver.WindowTitle(mailWindow);
   const std::string banner = announcer.StyleChatLine(phrases::kBanner);
   const MailResult forwarded = driver.ForwardOpenMail(entry.recipient, subject, banner);
-  if (forwarded.outcome == MailOutcome::TimedOut) return Flow::EndTick;
-  // A refused forward is done with at once: a wait below that runs out must
-  // not make a later tick forward it again. It is reported in place of the
-  // "sent" line, once the chat room is back in front (the client's error
-  // window stands in front of the room until the operator closes it).
-  const bool refused = forwarded.outcome == MailOutcome::Refused;
-  const std::string reply =
-      refused ? MailboxFullLine(RefusedName(forwarded.errorText))
-              : std::string(phrases::kReplyPrefix) + entry.recipient + " " + entry.value + phrases::kSentTail;
-  if (refused) RemoveServedEntry(state.List2, served);
+  if (forwarded.outcome == MailOutcome::TimedOut) {
+    // No word on the mail: the entry stays for the next tick.
+    PutClientBack(driver, {mailWindow}, mailbox);
+    return Flow::EndTick;
+  }
+  // The client took the mail, or refused it: either way it is done with, and
+  // nothing below may make a later tick forward it again.
+  RemoveServedEntry(state.List2, served);
+  const std::string reply = forwarded.outcome == MailOutcome::Refused
+                                ? MailboxFullLine(RefusedName(forwarded.errorText))
+                                : std::string(phrases::kReplyPrefix) + entry.recipient + " " +
+                                      entry.value + phrases::kSentTail;
 
   // Wait for the mailbox to come back in front (after a refusal, once the
-  // operator has closed the error and forward windows).
+  // operator has closed the error and forward windows). If it does not, the
+  // windows the forward left are closed.
   const bool back = driver.WaitUntil(
       [&] {
         if (mailboxGone()) return gone = true;
         return driver.ChildOfClass(mdi, kChildClass) == mailbox;
       },
       limit, interval);
-  if (!back || gone) {
-    if (refused) announcer.Announce(reply);
-    return Flow::EndTick;
+  if (!back) {
+    driver.ShutWindow(forwarded.errorWindow);
+    driver.ShutWindow(forwarded.formWindow);
   }
-
-  driver.MouseClick(driver.NextSibling(driver.ChildOfClass(mailbox, kIconClass), kThirdIconSteps));
-  driver.PressHome(tree);
-  if (!refused) RemoveServedEntry(state.List2, served);
-  driver.Minimize(FindMailboxWindow(driver, layout, screenName));
-  announcer.Announce(reply);
-  return Flow::Continue;
+  if (!gone) {
+    driver.MouseClick(driver.NextSibling(driver.ChildOfClass(mailbox, kIconClass), kThirdIconSteps));
+    driver.PressHome(tree);
+    driver.Minimize(FindMailboxWindow(driver, layout, screenName));
+  }
+  // Said once the room is in front: under the client's windows no one hears it.
+  if (BringRoomToFront(driver)) announcer.Announce(reply);
+  return back && !gone ? Flow::Continue : Flow::EndTick;
 }
 
 }  // namespace qv

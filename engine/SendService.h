@@ -30,14 +30,16 @@ Hwnd FindMailTree(Driver& driver, Hwnd mailbox, MailboxLayout layout);
 // the mail, forwards it with the styled banner, puts the mailbox back, removes
 // the entry and tells the room "... (name), number sent".
 //
-// Ends the tick, the entry kept at the head, when: there is no mailbox window
+// Ends the tick, the entry kept at the head, when there is no mailbox window
 // (no choice, or the operator closed it) or no mail tree, before anything is
-// clicked; the mail does not open, or the mailbox does not come back in front,
-// within the driver's window wait; the forward timed out.
-// A refused forward: the entry is removed, and the room hears "... <name>
-// mailbox is full" in place of the "sent" line, once the operator has closed
-// the client's error and forward windows and the mailbox is put back (or when
-// the wait for that runs out).
+// clicked; when the mail does not open within the driver's window wait; when
+// the forward timed out. The client is then put back (PutBack.h): the mail
+// window closed, the mailbox minimized, the room in front.
+// Once the client took the mail, or refused it, the entry is removed at once
+// and the room hears "... (name), number sent", or "... <name> mailbox is
+// full" in its place. That line is said once the mailbox is put back and the
+// room is in front: after a refusal the operator has the window wait to close
+// the error and forward windows; past it the service closes them itself.
 Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, MailboxLayout layout);
 
 }  // namespace qv

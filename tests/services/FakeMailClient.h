@@ -67,6 +67,9 @@ class FakeMailClient : public NullDriver {
   // The client's chat room, in front.
   Hwnd AddChatRoom() {
     chatRoom = Add(kMdi, "AOL Child", "Lobby 12");
+    Add(chatRoom, "RICHCNTL", "");
+    Add(chatRoom, "_AOL_Listbox", "");
+    Add(chatRoom, "_AOL_Combobox", "");
     ToFront(chatRoom);
     return chatRoom;
   }
@@ -162,9 +165,15 @@ class FakeMailClient : public NullDriver {
     selected_ = 0;
     log.push_back("home");
   }
+  void ShutWindow(Hwnd window) override {
+    if (window == errorWindow) errorWindow = 0;
+    if (window == forwardWindow) forwardWindow = 0;
+    Remove(window);
+  }
+  // A line reaches the room only while the room is in front.
   void SayInChat(std::string_view text) override {
     log.push_back("say");
-    NullDriver::SayInChat(text);
+    if (LocateChatRoom() != 0) NullDriver::SayInChat(text);
   }
   Hwnd LocateChatRoom() override { return Top() == chatRoom ? chatRoom : 0; }
   std::string SignedOnName() override { return "Zed"; }
@@ -188,6 +197,8 @@ class FakeMailClient : public NullDriver {
       errorWindow = Add(kMdi, "AOL Child", "Error");
       ToFront(forwardWindow);
       ToFront(errorWindow);
+      result.errorWindow = errorWindow;
+      result.formWindow = forwardWindow;
       if (onRefused) onRefused();
     }
     return result;

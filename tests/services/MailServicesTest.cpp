@@ -71,6 +71,7 @@ TEST(RemoveServedEntry, RemovesThatEntryWhereverItStands) {
 class MailServicesTest : public ::testing::Test {
  protected:
   MailServicesTest() {
+    client.AddChatRoom();
     state.List1.Replace({"1.)     Recipes for pie", "2.)     Car parts", "3.)     Pie charts"});
   }
   FakeMailClient client;
@@ -168,37 +169,55 @@ TEST_F(MailServicesTest, EmptyQueuesDoNothing) {
 }
 
 // A refused mail is reported as a full mailbox, never as sent; a compose that
-// timed out ends the tick and keeps the entries for the next one.
+// timed out ends the tick and keeps the entries for the next one. Whatever
+// stands in front of the room after the mail is put behind it, and a line is
+// said only once the room is in front.
 TEST_F(MailServicesTest, RefusedAndTimedOutMails) {
   struct Case {
     const char* name;
     bool find;
     MailOutcome outcome;
     const char* refusedName;  // the name in the client's error text
+    bool windowLeftInFront;   // a client window comes in front of the room during the mail
     Flow flow;
     std::vector<std::string> said;
     std::size_t left;
   };
   const Case cases[] = {
-      {"find refused", true, MailOutcome::Refused, "annlee99", Flow::Continue,
+      {"find refused", true, MailOutcome::Refused, "annlee99", false, Flow::Continue,
        {Reply("annlee99 mailbox is full")}, 1},
-      {"list refused", false, MailOutcome::Refused, "Bob", Flow::Continue, {Reply("Bob mailbox is full")}, 0},
-      {"find timed out", true, MailOutcome::TimedOut, "", Flow::EndTick, {}, 2},
-      {"list timed out", false, MailOutcome::TimedOut, "", Flow::EndTick, {}, 2},
+      {"list refused", false, MailOutcome::Refused, "Bob", false, Flow::Continue, {Reply("Bob mailbox is full")}, 0},
+      {"find timed out", true, MailOutcome::TimedOut, "", false, Flow::EndTick, {}, 2},
+      {"list timed out", false, MailOutcome::TimedOut, "", false, Flow::EndTick, {}, 2},
+      {"find sent, a window left in front", true, MailOutcome::Sent, "", true, Flow::Continue,
+       {Reply("(Ann Lee) find not found")}, 1},  // an empty mail list
+      {"list refused, a window left in front", false, MailOutcome::Refused, "Bob", true, Flow::Continue,
+       {Reply("Bob mailbox is full")}, 0},
+      {"find timed out, a window left in front", true, MailOutcome::TimedOut, "", true, Flow::EndTick, {}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeMailClient fresh;
+    fresh.AddChatRoom();
     ServerState s;
     s.List7.Replace({"(Ann Lee),    Find pie", "(Bob),    Find car"});
     s.List4.Replace({"Ann Lee", "Bob"});
     Announcer a{fresh, s};
     fresh.mailResults.push_back(
         {c.outcome, c.outcome == MailOutcome::Refused ? ErrorTextFor(c.refusedName) : std::string()});
+    if (c.windowLeftInFront) {
+      fresh.onPump = [&] {
+        if (fresh.mails.empty()) return;
+        fresh.ToFront(fresh.Add(FakeMailClient::kMdi, "AOL Child", "Write Mail"));
+        fresh.onPump = nullptr;  // once
+      };
+    }
     const Flow flow = c.find ? ServeFindRequest(s, fresh, a) : ServeListRequests(s, fresh, a);
+    fresh.onPump = nullptr;
     EXPECT_EQ(flow, c.flow);
     EXPECT_EQ(fresh.said, c.said);
     EXPECT_EQ((c.find ? s.List7 : s.List4).Count(), c.left);
+    EXPECT_EQ(fresh.Top(), fresh.chatRoom);
   }
 }
 

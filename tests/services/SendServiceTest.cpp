@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,25 +145,6 @@ TEST_F(SendServiceTest, ChatRoomInFrontIsNotTakenForTheMail) {
   EXPECT_EQ(state.List2.Head(), "(Ann Lee),    Send 12");
 }
 
-TEST_F(SendServiceTest, MailThatNeverOpensEndsTheTickAtTheTimeLimit) {
-  client.AddMailbox(MailboxLayout::NewMail, Subjects(5));  // no mail 12 any more
-  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::EndTick);
-  EXPECT_TRUE(client.mails.empty());
-  EXPECT_TRUE(client.said.empty());
-  EXPECT_EQ(state.List2.Head(), "(Ann Lee),    Send 12");
-  EXPECT_GE(client.Now(), client.Limits().windowWait);
-  EXPECT_LT(client.Now(), client.Limits().windowWait + 1.0);
-}
-
-TEST_F(SendServiceTest, ForwardThatTimedOutKeepsTheEntry) {
-  client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
-  client.mailResults.push_back({MailOutcome::TimedOut, {}});
-  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::EndTick);
-  EXPECT_EQ(client.mails.size(), 1u);
-  EXPECT_TRUE(client.said.empty());
-  EXPECT_EQ(state.List2.Count(), 2u);
-}
-
 // A refusal is reported with the name from the error text, never as "sent";
 // the entry is removed, and the service finishes once the operator has closed
 // the error and forward windows.
@@ -182,16 +164,6 @@ TEST_F(SendServiceTest, RefusedForwardIsReportedAsFullAndNotAsSent) {
   EXPECT_EQ(tail, (std::vector<std::string>{"third", "home", "minimize", "say"}));
 }
 
-TEST_F(SendServiceTest, RefusedForwardLeftOpenEndsTheTickWithoutServingItAgain) {
-  client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
-  client.mailResults.push_back({MailOutcome::Refused, "Error: no dash in this text at all"});
-  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::EndTick);
-  // The empty name, rather than a tick that ends before the entry goes.
-  EXPECT_EQ(client.said, std::vector<std::string>{Reply(" mailbox is full")});
-  EXPECT_EQ(state.List2.Entries(), std::vector<std::string>{"(Bob),    Send 1"});
-  EXPECT_EQ(client.Top(), client.errorWindow);
-}
-
 TEST_F(SendServiceTest, EntryRemovedByTheOperatorDuringTheForwardTakesNoOtherWithIt) {
   client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
   client.duringForward = [&] { state.List2.RemoveAt(0); };
@@ -200,16 +172,81 @@ TEST_F(SendServiceTest, EntryRemovedByTheOperatorDuringTheForwardTakesNoOtherWit
   EXPECT_EQ(client.said, std::vector<std::string>{Reply("(Ann Lee), 12 sent")});
 }
 
-TEST_F(SendServiceTest, MailboxThatNeverComesBackInFrontKeepsTheEntry) {
-  client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
-  client.duringForward = [&] {
-    const Hwnd other = client.Add(FakeMailClient::kMdi, "AOL Child", "Buddy List");
-    client.ToFront(other);
+// However the service gives up, it leaves the client as its normal path
+// does: the windows it opened closed, the mailbox minimized, the room in
+// front. A mail the client took or refused is done with: its line is said
+// once the room is in front, and no later tick forwards it again.
+TEST(SendServiceGivingUp, PutsTheClientBackAndNeverForwardsAMailTwice) {
+  enum class Fault { MailNeverOpens, ForwardTimesOut, OtherWindowInFront, MailboxClosed, ErrorLeftOpen, ErrorWithoutName };
+  const std::string ann = "(Ann Lee),    Send 12", bob = "(Bob),    Send 1";
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::vector<std::string> said;   // lines that reached the room
+    std::vector<std::string> queue;  // the send queue afterwards
+    std::size_t forwards;
   };
-  EXPECT_EQ(Serve(MailboxLayout::NewMail), Flow::EndTick);
-  EXPECT_EQ(client.mails.size(), 1u);
-  EXPECT_TRUE(client.said.empty());
-  EXPECT_EQ(state.List2.Head(), "(Ann Lee),    Send 12");
+  const Case cases[] = {
+      {"the mail never opens", Fault::MailNeverOpens, {}, {ann, bob}, 0},
+      {"the forward times out", Fault::ForwardTimesOut, {}, {ann, bob}, 1},
+      {"sent, another window stays in front of the mailbox", Fault::OtherWindowInFront,
+       {Reply("(Ann Lee), 12 sent")}, {bob}, 1},
+      {"sent, the operator closes the mailbox meanwhile", Fault::MailboxClosed, {Reply("(Ann Lee), 12 sent")}, {bob}, 1},
+      {"refused, the error window is never closed", Fault::ErrorLeftOpen, {Reply("annlee99 mailbox is full")}, {bob}, 1},
+      {"refused, an error text without a name", Fault::ErrorWithoutName, {Reply(" mailbox is full")}, {bob}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeMailClient client;
+    client.AddChatRoom();
+    client.AddMailbox(MailboxLayout::NewMail, Subjects(c.fault == Fault::MailNeverOpens ? 5 : 12));
+    ServerState s;
+    s.List2.Replace({ann, bob});
+    Announcer a{client, s};
+    switch (c.fault) {
+      case Fault::MailNeverOpens:
+        break;
+      case Fault::ForwardTimesOut:
+        client.mailResults.push_back({MailOutcome::TimedOut, {}});
+        break;
+      case Fault::OtherWindowInFront:
+        client.duringForward = [&] { client.ToFront(client.Add(FakeMailClient::kMdi, "AOL Child", "Buddy List")); };
+        break;
+      case Fault::MailboxClosed:
+        client.duringForward = [&] { client.Remove(client.mailbox); };
+        break;
+      case Fault::ErrorLeftOpen:
+        client.mailResults.push_back({MailOutcome::Refused, ErrorTextFor("annlee99")});
+        break;
+      case Fault::ErrorWithoutName:
+        client.mailResults.push_back({MailOutcome::Refused, "Error: no dash in this text at all"});
+        break;
+    }
+
+    EXPECT_EQ(ServeSendRequest(s, client, a, MailboxLayout::NewMail), Flow::EndTick);
+
+    EXPECT_EQ(client.Top(), client.chatRoom);
+    EXPECT_EQ(client.said, c.said);
+    EXPECT_EQ(s.List2.Entries(), c.queue);
+    EXPECT_EQ(client.mails.size(), c.forwards);
+    for (const char* title : {"Mail number", "Fwd: ", "Error"})
+      EXPECT_EQ(client.ChildOfTitle(FakeMailClient::kMdi, title), 0u) << title << " left open";
+    if (client.Exists(client.mailbox)) {
+      const auto last = std::find_if(client.log.rbegin(), client.log.rend(),
+                                     [](const std::string& e) { return e == "show" || e == "minimize"; });
+      EXPECT_TRUE(last != client.log.rend() && *last == "minimize") << "the mailbox is left restored";
+    }
+    EXPECT_LE(client.Now(), 2 * client.Limits().windowWait + 5.0);
+
+    // A mail that is done with is not forwarded again: the next tick serves Bob.
+    if (c.queue.size() == 1 && client.Exists(client.mailbox)) {
+      client.duringForward = nullptr;
+      EXPECT_EQ(ServeSendRequest(s, client, a, MailboxLayout::NewMail), Flow::Continue);
+      ASSERT_EQ(client.mails.size(), 2u);
+      EXPECT_EQ(client.mails[1].to, "(Bob),");
+      EXPECT_TRUE(s.List2.Empty());
+    }
+  }
 }
 
 TEST(SendServiceWindows, MailboxTitlesAndTrees) {
