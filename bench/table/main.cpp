@@ -79,7 +79,7 @@ Row Pair(const std::string& what, const Result& figure, const Result& baseline, 
     row.ratio = "—";
   }
   if (limit) {
-    row.target = "≤ " + Times(*limit);
+    row.target = Format("≤ %g×", *limit);
     if (!row.holds) row.holds = false;
   }
   return row;
