@@ -85,10 +85,15 @@ void BM_IntakeTwoNew(benchmark::State& state) {
   qv::ServerState server = FreshState();
   driver.transcript = Transcript(bytes, 2);
   Tick(server, driver);
+  // The state as the previous tick left it: its anchor, and its reading, of
+  // which the intake looks only at the length before it reads anew (so
+  // cutting the buffer back to that length puts it back, at no cost).
   const std::string anchor = server.Text6;
+  const std::size_t readingLength = server.Text1.size();
   driver.transcript = Transcript(bytes);
   for (auto _ : state) {
     server.Text6 = anchor;
+    server.Text1.resize(readingLength);
     Tick(server, driver);
     benchmark::DoNotOptimize(server.Text6);
   }

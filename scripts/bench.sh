@@ -42,7 +42,7 @@ bench() {
 rm -f "$out"/*.json "$out/memory.txt" "$out/bench.log"
 for name in intake match find styling; do
   note "bench_$name"
-  bench "$name" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true
+  bench "$name" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 done
 for requests in 1000 10000; do
   note "practice world, $requests requests"

@@ -15,10 +15,10 @@ constexpr int kMails = 20;
 // and a little room.
 double Busy(Kind kind) {
   switch (kind) {
-    case Kind::Send: return kTick + 2.0 + 0.1;
+    case Kind::Send: return kTick + 2.0 + 0.6;
     case Kind::Find:
-    case Kind::List: return kTick + 2.4 + 0.1;
-    case Kind::Status: return kTick + 0.3 + 0.1;
+    case Kind::List: return kTick + 2.4 + 0.6;
+    case Kind::Status: return kTick + 0.3 + 0.5;
   }
   return kTick;
 }
@@ -108,9 +108,10 @@ LatencyPlan MakePlan() {
       }
       q.at = at;
       plan.requests.push_back(q);
-      // The next line once this one is surely answered, at a phase against
-      // the tick that moves on by the golden ratio each time.
-      const double phase = std::fmod(n * 0.6180339887, 1.0);
+      // The next line once this one is surely answered, a little later each
+      // time by steps of the golden ratio, so that lines meet the tick at
+      // every phase.
+      const double phase = std::fmod(n * 0.6180339887, 1.0) / 2;
       at += Busy(kind) + phase;
     }
   }
@@ -194,11 +195,18 @@ std::vector<Measured> Measure(const LatencyPlan& plan, const nlohmann::json& rep
       }
     }
     // The tick: one interval after the previous tick returned, 0.15 s after
-    // the last line said before this request's line, or whole intervals
-    // later.
+    // the last line it said (the last line said before this request's own
+    // reply), or whole intervals later.
+    double replySaid = m.line + Busy(r.kind);
+    for (const auto& line : report["said"]) {
+      if (line["t"].get<double>() > m.line && IsReply(r, StripTags(line["text"].get<std::string>()))) {
+        replySaid = line["t"].get<double>();
+        break;
+      }
+    }
     const Said* last = nullptr;
     for (const Said& s : said) {
-      if (s.t < m.line) last = &s;
+      if (s.t < replySaid && s.t < m.room) last = &s;
     }
     if (last != nullptr) {
       const double idle = last->t + kAfterChatLine;

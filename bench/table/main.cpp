@@ -34,6 +34,7 @@ std::string Format(const char* format, double value) {
 }
 
 std::string Time(double seconds) {
+  if (seconds < 1e-8) return Format("%.1f ns", seconds * 1e9);
   if (seconds < 1e-6) return Format("%.0f ns", seconds * 1e9);
   if (seconds < 1e-3) return Format("%.2f µs", seconds * 1e6);
   if (seconds < 1) return Format("%.2f ms", seconds * 1e3);
