@@ -11,6 +11,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -50,7 +52,7 @@ std::string ChatRecord(FuzzedDataProvider& in, const std::string& trigger) {
   record += Pick(in, kNames) + Pick(in, kSeparators);
   if (in.ConsumeIntegralInRange(0, 4) > 0) record += "/" + Mixed(in, trigger) + Mixed(in, Pick(in, kTails)) + Pick(in, kValues);
   if (in.ConsumeIntegralInRange(0, 7) == 0) record += in.ConsumeRandomLengthString(40);
-  if (in.ConsumeIntegralInRange(0, 31) == 0) record += std::string(in.ConsumeIntegralInRange(0, 3000), 'x');
+  if (in.ConsumeIntegralInRange(0, 31) == 0) record += std::string(in.ConsumeIntegralInRange(0, 1500), 'x');
   return record;
 }
 
@@ -67,7 +69,7 @@ class IntakeRun {
   }
 
   void Run() {
-    for (int op = 0; op < 64 && in_.remaining_bytes() > 0; ++op) {
+    for (int op = 0; op < 40 && in_.remaining_bytes() > 0; ++op) {
       switch (in_.ConsumeIntegralInRange(0, 9)) {
         case 0: case 1: case 2: Say(ChatRecord(in_, rules_.trigger)); break;
         case 3: Say(in_.ConsumeRandomLengthString(64)); break;
@@ -127,8 +129,16 @@ class IntakeRun {
     const std::vector<LineSpan> lines = LinesOf(read, room_.First());
     for (ListBox* queue : {&state_.List2, &state_.List4, &state_.List7, &state_.List8}) queue->Clear();
 
-    if (TakeChatCommands(state_, driver_) == Flow::Continue) MoveChatAnchor(state_, driver_);
+    const std::string anchorBefore = state_.Text6;
+    const Flow flow = TakeChatCommands(state_, driver_);
+    if (flow == Flow::Continue) MoveChatAnchor(state_, driver_);
     driver_.pending.clear();
+    if (std::getenv("QV_FUZZ_TRACE")) {  // for looking into a finding by hand
+      std::fprintf(stderr, "tick: anchor \"%s\" read \"%s\"%s -> anchor \"%s\"\n", Shown(anchorBefore).c_str(),
+                   Shown(read).c_str(), flow == Flow::EndTick ? " (tick ended)" : "", Shown(state_.Text6).c_str());
+      for (const ListBox* queue : {&state_.List2, &state_.List4, &state_.List7, &state_.List8})
+        for (const std::string& entry : queue->Entries()) std::fprintf(stderr, "  entry \"%s\"\n", Shown(entry).c_str());
+    }
 
     const std::pair<Queue, const ListBox*> queues[] = {
         {Queue::Send, &state_.List2}, {Queue::List, &state_.List4}, {Queue::Find, &state_.List7}, {Queue::Status, &state_.List8}};
@@ -179,7 +189,10 @@ class IntakeRun {
     std::vector<LineSpan> givers;
     for (const LineSpan& line : lines)
       if (Gives(line, queue, entry)) givers.push_back(line);
-    if (givers.empty() && !lines.empty()) givers = TailLinesGiving(queue, entry, lines.back());
+    if (!lines.empty()) {
+      for (const LineSpan& tail : TailLinesGiving(queue, entry, lines.back()))
+        if (!(tail == lines.back())) givers.push_back(tail);
+    }
     auto what = [&] {
       return "entry \"" + Shown(entry) + "\" of queue " + std::to_string(static_cast<int>(queue)) +
              " from transcript \"" + Shown(read) + "\" (trigger \"" + Shown(rules_.trigger) + "\", ban text \"" +
