@@ -37,9 +37,12 @@ MailTreeLayout MailTreeLayoutFor(bool /*newmailChecked*/, bool incomingChecked) 
   return incomingChecked ? MailTreeLayout::Flashmail : MailTreeLayout::NewMail;
 }
 
+std::string MailTitle(const std::string& mailboxEntry) {
+  return mailboxEntry.substr(TitleStart(mailboxEntry, nullptr));
+}
+
 std::string MailListEntry(int number, const std::string& mailboxEntry) {
-  return std::to_string(number) + kMailNumberSeparator +
-         mailboxEntry.substr(TitleStart(mailboxEntry, nullptr));
+  return std::to_string(number) + kMailNumberSeparator + MailTitle(mailboxEntry);
 }
 
 MailListCaptureResult CaptureMailList(Driver& driver, MailTreeLayout layout,

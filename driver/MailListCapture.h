@@ -49,9 +49,12 @@ struct MailListCaptureResult {
   std::string message;    // the message to show the operator; empty for none
 };
 
-// One mail list entry: n, ".)     " and the mailbox entry's text after its
-// second tab (later tabs kept). An entry with fewer than two tabs keeps its
-// whole text.
+// A mailbox entry's title, the mail's subject: its text after the second tab
+// (later tabs kept); an entry with fewer than two tabs is all title. The
+// mail's own window bears it as its title.
+std::string MailTitle(const std::string& mailboxEntry);
+
+// One mail list entry: n, ".)     " and the mailbox entry's title.
 std::string MailListEntry(int number, const std::string& mailboxEntry);
 
 // Get List: clears the list, finds the mail tree in the topmost client child

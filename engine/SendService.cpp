@@ -84,7 +84,10 @@ Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, 
   const auto mailboxGone = [&] { return driver.WindowTitle(mailbox).empty(); };
 
   // Open the mail: click the open icon while the mailbox is in front, until
-  // another window (not the chat room) comes in front; that is the mail.
+  // the mail comes in front: the window titled with the selected entry's
+  // subject. Any other window in front (the room, the operator's instant
+  // message or compose window, an error) is not the mail.
+  const std::string mailTitle = MailTitle(driver.ListText(tree, number - 1));
   const double limit = driver.Limits().windowWait;
   const double interval = driver.Limits().pollInterval;
   Hwnd mailWindow = 0;
@@ -98,7 +101,7 @@ Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, 
           driver.MouseClick(openIcon);
           return false;
         }
-        if (top == 0 || driver.LocateChatRoom() == top) return false;
+        if (top == 0 || driver.WindowTitle(top) != mailTitle) return false;
         mailWindow = top;
         return true;
       },

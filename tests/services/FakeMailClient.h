@@ -160,6 +160,12 @@ class FakeMailClient : public NullDriver {
     selected_ = index;
     log.push_back("select " + std::to_string(index));
   }
+  // The tree's entries: date, tab, sender, tab, subject.
+  int ListCount(Hwnd list) override { return list == tree && Exists(list) ? static_cast<int>(subjects_.size()) : 0; }
+  std::string ListText(Hwnd list, int index) override {
+    if (list != tree || !Exists(list) || index < 0 || index >= static_cast<int>(subjects_.size())) return {};
+    return "10/04/99\tMailPal\t" + subjects_[static_cast<std::size_t>(index)];
+  }
   void PressHome(Hwnd window) override {
     if (window != tree || !Exists(window)) return;
     selected_ = 0;

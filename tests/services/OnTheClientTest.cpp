@@ -126,6 +126,45 @@ TEST_F(OnTheClientTest, FlashmailSendUsesIncomingSavedMail) {
   EXPECT_EQ(Said(), std::vector<std::string>{Reply("(Ann Lee), 002 sent")});
 }
 
+// A window of the operator's own comes in front of the mailbox before the
+// mail has opened: it is not the mail. The service waits for the mail it
+// selected (its window bears the mail's subject) and forwards that one.
+struct OperatorWindow {
+  const char* title;
+  const char* control;  // besides its icons
+};
+
+void PrintTo(const OperatorWindow& w, std::ostream* out) { *out << w.title; }
+
+class OperatorWindowInFront : public OnTheClientTest, public ::testing::WithParamInterface<OperatorWindow> {};
+
+TEST_P(OperatorWindowInFront, IsNotTakenForTheMail) {
+  Start(Config());
+  OpenMailbox(Mailbox::NewMail);
+  client->MemberSays("Ann Lee", "/Zed send 2");
+  desktop.Schedule(desktop.Now() + 0.01, [&] {
+    WindowSpec spec;
+    spec.className = "AOL Child";
+    spec.title = GetParam().title;
+    spec.parent = client->MdiArea();
+    spec.atFront = true;
+    const Hwnd window = desktop.Create(spec);
+    desktop.Create({GetParam().control, "", window});
+    for (int i = 0; i < 20; ++i) desktop.Create({"_AOL_Icon", "", window});
+  });
+  engine.Timer1_Timer();
+
+  const auto& mails = client->Record().mails;
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].subject, "Car parts");
+  EXPECT_EQ(mails[0].to, "(Ann Lee),");
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheClient, OperatorWindowInFront,
+                         ::testing::Values(OperatorWindow{"Send Instant Message", "_AOL_Edit"},
+                                           OperatorWindow{"Write Mail", "_AOL_Edit"},
+                                           OperatorWindow{"Other mail", "RICHCNTL"}));
+
 // No mailbox window (never opened, or closed by the operator): the tick ends
 // before anything is clicked, the entry stays at the head, and the chat room
 // is not taken for the mail window.
