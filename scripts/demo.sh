@@ -235,6 +235,12 @@ act() {  # act ACTION...: one operator action of the scenario
       shot help
       sleep 2
       hands click quorvhlep 177 22 gone quorvhlep 20 ;;
+    'click options')
+      # The menu is left as the operator leaves it: closed again with Escape.
+      hands click Quorvane ${area[options]} || return 1
+      sleep 1.5
+      shot options
+      hands key Quorvane 27 ;;
     'click exit' | 'click close')
       hands click Quorvane ${area[$2]} || return 1
       shot "$2"
