@@ -43,7 +43,7 @@ std::vector<std::string> MailList() {
 void BM_FindHostileWord(benchmark::State& state) {
   qv::testing::FakeDriver driver;
   qv::ServerState server;
-  qv::Announcer announcer(driver, server);
+  qv::Announcer announcer(driver);
   server.List1.Replace(MailList());
   const std::string entry = "(Ann Lee),    Find " + HostileWord();
   for (auto _ : state) {

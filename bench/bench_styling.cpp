@@ -37,8 +37,7 @@ void PerCharacter(benchmark::State& state, std::size_t n) {
 // driver whose event pump has nothing to do.
 void BM_StyleChatLine(benchmark::State& state) {
   qv::testing::NullDriver driver;
-  qv::ServerState server;
-  qv::Announcer announcer(driver, server);
+  qv::Announcer announcer(driver);
   const std::string text = Text(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::string line = announcer.StyleChatLine(text);
@@ -68,7 +67,7 @@ BENCHMARK(BM_FixedTagLine)->Arg(48)->Arg(1000);
 struct Queues {
   qv::testing::NullDriver driver;
   qv::ServerState server;
-  qv::Announcer announcer{driver, server};
+  qv::Announcer announcer{driver};
 
   explicit Queues(int entries) {
     for (int i = 0; i < entries; ++i) {

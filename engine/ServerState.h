@@ -34,7 +34,6 @@ struct ServerState {
   std::string Text6 = kAnchorPlaceholder;  // chat anchor: tail of the last transcript read
   std::string Text1;                      // transcript buffer: the transcript the intake read
   std::string Text2;                      // line scratch: last chat line or mailbox entry read
-  std::string Text11;                     // styled line buffer: the last styled line
 
   // --- Captions, enabled states and menu marks that are state ---
   std::string Command2 = kCaptionStart;       // Start/Stop button: "Start" or "Stop"

@@ -10,7 +10,7 @@ std::string Announcer::StyleChatLine(std::string_view text) {
   // Built in a local text, so a styling that runs inside this one's event
   // pauses cannot mix its characters into this line.
   std::string line = qv::StyleChatLine(text, [this] { driver_.ProcessPendingEvents(); });
-  state_.Text11 = line;
+  text11_ = line;
   return line;
 }
 

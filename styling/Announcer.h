@@ -15,18 +15,17 @@
 #include <string_view>
 
 #include "driver/Driver.h"
-#include "engine/ServerState.h"
 
 namespace qv {
 
 class Announcer {
  public:
-  Announcer(Driver& driver, ServerState& state) : driver_(driver), state_(state) {}
+  explicit Announcer(Driver& driver) : driver_(driver) {}
   Announcer(const Announcer&) = delete;
   Announcer& operator=(const Announcer&) = delete;
 
   // Styles `text` into a local line and puts it into the styled line buffer
-  // (ServerState::Text11) in one step; returns the styled line.
+  // in one step; returns the styled line.
   std::string StyleChatLine(std::string_view text);
 
   // StyleChatLine, then SayInChat with the buffer's whole content. Handlers held
@@ -38,11 +37,14 @@ class Announcer {
 
   bool Busy() const { return busy_; }
 
+  // The styled line buffer: the last styled line, kept until the next styling.
+  const std::string& Text11() const { return text11_; }
+
  private:
   void RunHeldBack();
 
   Driver& driver_;
-  ServerState& state_;
+  std::string text11_;  // styled line buffer
   bool busy_ = false;
   std::deque<std::function<void()>> heldBack_;
 };

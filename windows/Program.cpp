@@ -22,7 +22,7 @@ constexpr double kIdleLook = 60.0;
 Program::Program(HINSTANCE instance)
     : instance_(instance),
       driver_(windows_),
-      announcer_(driver_, state_),
+      announcer_(driver_),
       engine_(state_, driver_, announcer_),
       help_({instance, driver_, [this] { PlayClick(); }, [this] { WindowClosed(); }}),
       main_({instance, state_, [this] { help_.Show(); }, [] { return Folder(); }, [this] { WindowClosed(); }}),

@@ -39,7 +39,7 @@ TEST_F(BanBox, Table) {
     SCOPED_TRACE(c.what);
     ServerState s;
     RecordingDriver d;
-    Announcer a{d, s};
+    Announcer a{d};
     RecordingWindow w;
     InMemorySettingsStore st;
     Console con{{s, d, a, w, st, [] { return std::string("9:05:07 PM"); }}};
@@ -100,7 +100,7 @@ TEST_F(BanBox, DoubleClickRemovesTheSelectedEntry) {
     SCOPED_TRACE(c.what);
     ServerState s;
     RecordingDriver d;
-    Announcer a{d, s};
+    Announcer a{d};
     RecordingWindow w;
     InMemorySettingsStore st;
     Console con{{s, d, a, w, st, {}}};

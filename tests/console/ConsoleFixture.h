@@ -162,7 +162,7 @@ class RecordingWindow final : public MainWindowPort {
 struct ConsoleFixture : ::testing::Test {
   ServerState state;
   RecordingDriver driver;
-  Announcer announcer{driver, state};
+  Announcer announcer{driver};
   RecordingWindow window;
   InMemorySettingsStore settings;
   std::string longTime = "9:05:07 PM";

@@ -25,7 +25,7 @@ TEST_F(LoadUnload, StoredChoiceMarksTheMenu) {
     SCOPED_TRACE(c.stored ? c.stored : "(nothing)");
     ServerState s;
     RecordingDriver d;
-    Announcer a{d, s};
+    Announcer a{d};
     RecordingWindow w;
     InMemorySettingsStore st;
     if (c.stored) st.Write("Quorvane", "server", "mail", c.stored);
@@ -47,7 +47,7 @@ TEST_F(LoadUnload, ChoiceMadeInTheRunIsStoredAndReadBack) {
   EXPECT_EQ(settings.Find("Quorvane", "server", "mail"), "flash");
 
   ServerState next;
-  Announcer nextAnnouncer{driver, next};
+  Announcer nextAnnouncer{driver};
   Console again{{next, driver, nextAnnouncer, window, settings, {}}};
   again.Form_Load();
   EXPECT_TRUE(next.incomingChecked);

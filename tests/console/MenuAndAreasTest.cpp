@@ -175,7 +175,7 @@ TEST_F(GetList, Outcomes) {
     SCOPED_TRACE(c.what);
     ServerState s;
     RecordingDriver d;
-    Announcer a{d, s};
+    Announcer a{d};
     RecordingWindow w;
     InMemorySettingsStore st;
     Console con{{s, d, a, w, st, {}}};

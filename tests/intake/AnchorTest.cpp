@@ -237,7 +237,7 @@ TEST_F(IntakeTest, OperatorCommandsBetweenLinesApplyFromTheNextLine) {
 TEST_F(IntakeTest, TickEndsQuietlyWithoutARoomAndResumesWhenItIsBack) {
   // Without a room the cut at the anchor fails, so the tick ends before any
   // service: the waiting status request is neither answered nor removed.
-  Announcer announcer(driver, state);
+  Announcer announcer(driver);
   Engine engine(state, driver, announcer);
   state.List8.Add("Cy");
   driver.Say("Ann", "/Zed send list");

@@ -76,7 +76,7 @@ class MailServicesTest : public ::testing::Test {
   }
   FakeMailClient client;
   ServerState state;
-  Announcer announcer{client, state};
+  Announcer announcer{client};
 };
 
 TEST_F(MailServicesTest, FindMailsTheMatchingEntries) {
@@ -202,7 +202,7 @@ TEST_F(MailServicesTest, RefusedAndTimedOutMails) {
     ServerState s;
     s.List7.Replace({"(Ann Lee),    Find pie", "(Bob),    Find car"});
     s.List4.Replace({"Ann Lee", "Bob"});
-    Announcer a{fresh, s};
+    Announcer a{fresh};
     fresh.mailResults.push_back(
         {c.outcome, c.outcome == MailOutcome::Refused ? ErrorTextFor(c.refusedName) : std::string()});
     if (c.windowLeftInFront) {

@@ -67,7 +67,7 @@ class OnTheClientTest : public ::testing::Test {
   std::unique_ptr<AolClient> client;
   AolDriver driver{desktop};
   ServerState state;
-  Announcer announcer{driver, state};
+  Announcer announcer{driver};
   Engine engine{state, driver, announcer};
 };
 

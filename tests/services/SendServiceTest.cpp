@@ -37,7 +37,7 @@ class SendServiceTest : public ::testing::Test {
 
   FakeMailClient client;
   ServerState state;
-  Announcer announcer{client, state};
+  Announcer announcer{client};
 };
 
 TEST_F(SendServiceTest, ForwardsTheMailAskedForAndPutsTheMailboxBack) {
@@ -62,7 +62,7 @@ TEST_F(SendServiceTest, ForwardsTheMailAskedForAndPutsTheMailboxBack) {
     ServerState s;
     s.List2.Add(c.entry);
     s.List2.Add("(Bob),    Send 1");
-    Announcer a{fresh, s};
+    Announcer a{fresh};
 
     EXPECT_EQ(ServeSendRequest(s, fresh, a, c.layout), Flow::Continue);
 
@@ -110,7 +110,7 @@ TEST_F(SendServiceTest, MissingMailboxEndsTheTickBeforeAnyClick) {
     if (c.windowLayout != MailboxLayout::None) fresh.AddMailbox(c.windowLayout, Subjects(12));
     ServerState s;
     s.List2.Add("(Ann Lee),    Send 12");
-    Announcer a{fresh, s};
+    Announcer a{fresh};
     EXPECT_EQ(ServeSendRequest(s, fresh, a, c.choice), Flow::EndTick);
     EXPECT_TRUE(fresh.mails.empty());
     EXPECT_TRUE(fresh.said.empty());
@@ -202,7 +202,7 @@ TEST(SendServiceGivingUp, PutsTheClientBackAndNeverForwardsAMailTwice) {
     client.AddMailbox(MailboxLayout::NewMail, Subjects(c.fault == Fault::MailNeverOpens ? 5 : 12));
     ServerState s;
     s.List2.Replace({ann, bob});
-    Announcer a{client, s};
+    Announcer a{client};
     switch (c.fault) {
       case Fault::MailNeverOpens:
         break;

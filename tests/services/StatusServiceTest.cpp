@@ -18,7 +18,7 @@ class StatusTest : public ::testing::Test {
  protected:
   testing::NullDriver driver;
   ServerState state;
-  Announcer announcer{driver, state};
+  Announcer announcer{driver};
 };
 
 TEST_F(StatusTest, CountsEveryEntryThatContainsTheName) {

@@ -57,7 +57,7 @@ class TimerInterplayTest : public ::testing::Test {
   Desktop desktop;
   DesktopRoom room{desktop};
   ServerState state;
-  Announcer announcer{room, state};
+  Announcer announcer{room};
   std::vector<std::string> log;
 };
 

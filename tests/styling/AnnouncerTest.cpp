@@ -27,8 +27,7 @@ class AnnouncerTest : public ::testing::Test {
   }
 
   testing::NullDriver driver;
-  ServerState state;
-  Announcer announcer{driver, state};
+  Announcer announcer{driver};
   std::vector<std::string> log;
 };
 
@@ -38,14 +37,14 @@ TEST_F(AnnouncerTest, SaysTheStyledLineAndLeavesItInTheBuffer) {
   ASSERT_EQ(driver.said.size(), 2u);
   EXPECT_EQ(driver.said[0], StyleChatLine("Hello room"));
   EXPECT_EQ(driver.said[1], StyleChatLine("\xB8.\xB7\xB0\xB7.\xB7\xA4(Second line"));
-  EXPECT_EQ(state.Text11, driver.said[1]);
+  EXPECT_EQ(announcer.Text11(), driver.said[1]);
   EXPECT_FALSE(announcer.Busy());
 }
 
 TEST_F(AnnouncerTest, StyleChatLineFillsTheBufferWithoutSaying) {
   const std::string line = announcer.StyleChatLine("abcdefgh");
   EXPECT_EQ(line, StyleChatLine("abcdefgh"));
-  EXPECT_EQ(state.Text11, line);
+  EXPECT_EQ(announcer.Text11(), line);
   EXPECT_TRUE(driver.said.empty());
 }
 
@@ -87,7 +86,7 @@ TEST_F(AnnouncerTest, NestedAnnounceIsSaidAfterTheLineItInterrupted) {
   ASSERT_EQ(driver.said.size(), 2u);
   EXPECT_EQ(driver.said[0], StyleChatLine("the outer line"));
   EXPECT_EQ(driver.said[1], StyleChatLine("the nested line"));
-  EXPECT_EQ(state.Text11, driver.said[1]);
+  EXPECT_EQ(announcer.Text11(), driver.said[1]);
 }
 
 // Held-back handlers keep their order even when a later handler comes while

@@ -22,7 +22,7 @@ World::World(const Scenario& scenario, TimeLimits limits)
       client_(std::make_unique<AolClient>(*host_, scenario.client)),
       aolDriver_(desktop_, limits),
       driver_(aolDriver_),
-      announcer_(driver_, state_),
+      announcer_(driver_),
       engine_(state_, driver_, announcer_),
       window_(desktop_),
       splash_(desktop_),
