@@ -53,9 +53,17 @@ if [[ ${QV_BENCH_WINE:-1} != 0 ]]; then
   note "win64 build"
   if cmake --preset win64 -B "$root/win64" -S "$repo" >"$out/configure-win64.log" 2>&1 &&
     cmake --build "$root/win64" -j "$jobs" --target quorvane aolsim quorvane-check >"$out/build-win64.log" 2>&1; then
-    note "latency run under Wine"
-    bash "$repo/bench/wine/latency.sh" "$root/win64" "$root/native/bench/table/bench-table" "$out" ||
-      echo "bench: the latency run failed" >&2
+    # On a heavily loaded machine a run has been seen where the server started
+    # but never spoke or served (cause not yet known; latency-started.png
+    # shows the display): such a run is made once more.
+    for attempt in 1 2; do
+      note "latency run under Wine ($attempt)"
+      rm -f "$out/latency.json"
+      bash "$repo/bench/wine/latency.sh" "$root/win64" "$root/native/bench/table/bench-table" "$out" ||
+        echo "bench: the latency run failed" >&2
+      grep -q '"kind": "forward"' "$out/latency.json" 2>/dev/null && break
+      echo "bench: the latency run served nothing" >&2
+    done
   else
     echo "bench: win64 build failed: see $out/build-win64.log" >&2
   fi

@@ -87,8 +87,8 @@ const char* KindName(Kind kind) {
 LatencyPlan MakePlan() {
   LatencyPlan plan;
   plan.openMailbox = 10;
-  plan.frontChat = 14;
-  plan.firstRequest = 22;
+  plan.frontChat = 16;
+  plan.firstRequest = 26;
   // Ten rounds of five sends, two finds, two lists and two statuses.
   const Kind round[] = {Kind::Send, Kind::Find, Kind::Send,   Kind::List, Kind::Send,  Kind::Status,
                         Kind::Send, Kind::Find, Kind::Send,   Kind::List, Kind::Status};

@@ -178,7 +178,7 @@ void WorldRows(const Native& n, std::vector<Row>& targets, std::vector<Row>& oth
   }
   Row row;
   row.figure = "peak RSS, 10,000 requests against 1,000";
-  row.target = "no growth beyond the world's own text and the queues' text (ratio ≤ 1×)";
+  row.target = "no growth beyond the world's own memory and the queues' text (≤ 1.05×: the world's part is an estimate)";
   if (small.seconds && large.seconds) {
     const double grown = Counter(large, "peak_rss_kb") - Counter(small, "peak_rss_kb");
     const double world = Counter(large, "world_kb") - Counter(small, "world_kb");
@@ -191,7 +191,7 @@ void WorldRows(const Native& n, std::vector<Row>& targets, std::vector<Row>& oth
                    Format(", the queues held at most %.1f KB", queues);
     const double ratio = grown / (world + queues);
     row.ratio = Times(ratio);
-    row.holds = ratio <= 1.0;
+    row.holds = ratio <= 1.05;
     Row heap;
     const double heapGrown = Counter(large, "heap_kb") - Counter(small, "heap_kb");
     heap.figure = Format("heap in use at the end, 10,000 requests against 1,000: %.1f MB more", heapGrown / 1024);

@@ -5,7 +5,8 @@
 #   latency.sh WIN64_BUILD_DIR BENCH_TABLE OUT_DIR
 #
 # Writes OUT_DIR/latency.json (the replacement client's report, with the time
-# of every room line, line said and mail) and OUT_DIR/memory.txt
+# of every room line, line said and mail), OUT_DIR/latency-started.png (the
+# display a moment after Start) and OUT_DIR/memory.txt
 # (quorvane.exe's resident private memory, RssAnon in KB, once the server has
 # started and once the last request is answered). The operator's part is done
 # through the click areas, as the smoke run does: a key closes the splash,
@@ -80,10 +81,12 @@ timeout --kill-after=5 $((${end%.*} + 120)) wine "$work/quorvane.exe" >"$work/qu
 qpid=$!
 pids+=("$qpid")
 check wait start 30 type start 10 10 '' wait Quorvane 60 || fail "quorvane.exe's main window"
-until_client 11
+until_client 12
 check click Quorvane 30 134 expecttext Quorvane 70 135 Image4 2 || fail "Get List"
-until_client 15
+until_client 18
 check click Quorvane 70 135 expecttext Quorvane 70 135 Image2 20 || fail "Start"
+sleep 3
+xwd -display "$DISPLAY" -root -silent 2>/dev/null | convert xwd:- "$out/latency-started.png" 2>/dev/null
 first=$(awk '$1 == "at" && $3 == "say" {print $2; exit}' "$work/client.txt")
 until_client "$(awk -v t="$first" 'BEGIN { print t - 1 }')"
 pid=$(program_pid "$qpid")
