@@ -18,7 +18,7 @@
 #include "engine/StatusService.h"
 #include "styling/Announcer.h"
 #include "styling/StyleChatLine.h"
-#include "tests/styling/NullDriver.h"
+#include "tests/support/FakeDriver.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void PerCharacter(benchmark::State& state, std::size_t n) {
 // Through the announcer, with the pause before every character going to a
 // driver whose event pump has nothing to do.
 void BM_StyleChatLine(benchmark::State& state) {
-  qv::testing::NullDriver driver;
+  qv::testing::FakeDriver driver;
   qv::Announcer announcer(driver);
   const std::string text = Text(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
@@ -65,7 +65,7 @@ BENCHMARK(BM_StyleChatLine)->Arg(48)->Arg(1000);
 BENCHMARK(BM_FixedTagLine)->Arg(48)->Arg(1000);
 
 struct Queues {
-  qv::testing::NullDriver driver;
+  qv::testing::FakeDriver driver;
   qv::ServerState server;
   qv::Announcer announcer{driver};
 

@@ -7,13 +7,13 @@
 
 #include "styling/Phrases.h"
 #include "styling/StyleChatLine.h"
-#include "tests/services/FakeMailClient.h"
+#include "tests/support/FakeDriver.h"
 
 namespace qv {
 namespace {
 
 using testing::ErrorTextFor;
-using testing::FakeMailClient;
+using testing::FakeDriver;
 
 std::string Styled(const std::string& text) { return StyleChatLine(text); }
 std::string Reply(const std::string& rest) { return Styled(phrases::kReplyPrefix + rest); }
@@ -71,10 +71,9 @@ TEST(RemoveServedEntry, RemovesThatEntryWhereverItStands) {
 class MailServicesTest : public ::testing::Test {
  protected:
   MailServicesTest() {
-    client.AddChatRoom();
     state.List1.Replace({"1.)     Recipes for pie", "2.)     Car parts", "3.)     Pie charts"});
   }
-  FakeMailClient client;
+  FakeDriver client;
   ServerState state;
   Announcer announcer{client};
 };
@@ -197,8 +196,7 @@ TEST_F(MailServicesTest, RefusedAndTimedOutMails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeMailClient fresh;
-    fresh.AddChatRoom();
+    FakeDriver fresh;
     ServerState s;
     s.List7.Replace({"(Ann Lee),    Find pie", "(Bob),    Find car"});
     s.List4.Replace({"Ann Lee", "Bob"});
@@ -208,7 +206,7 @@ TEST_F(MailServicesTest, RefusedAndTimedOutMails) {
     if (c.windowLeftInFront) {
       fresh.onPump = [&] {
         if (fresh.mails.empty()) return;
-        fresh.ToFront(fresh.Add(FakeMailClient::kMdi, "AOL Child", "Write Mail"));
+        fresh.ToFront(fresh.Add(FakeDriver::kMdi, "AOL Child", "Write Mail"));
         fresh.onPump = nullptr;  // once
       };
     }

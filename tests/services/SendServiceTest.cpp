@@ -9,13 +9,13 @@
 #include "engine/MailServices.h"
 #include "styling/Phrases.h"
 #include "styling/StyleChatLine.h"
-#include "tests/services/FakeMailClient.h"
+#include "tests/support/FakeDriver.h"
 
 namespace qv {
 namespace {
 
 using testing::ErrorTextFor;
-using testing::FakeMailClient;
+using testing::FakeDriver;
 
 std::string Styled(const std::string& text) { return StyleChatLine(text); }
 std::string Reply(const std::string& rest) { return Styled(phrases::kReplyPrefix + rest); }
@@ -29,13 +29,12 @@ std::vector<std::string> Subjects(int count) {
 class SendServiceTest : public ::testing::Test {
  protected:
   SendServiceTest() {
-    client.AddChatRoom();
     state.List2.Add("(Ann Lee),    Send 12");
     state.List2.Add("(Bob),    Send 1");
   }
   Flow Serve(MailboxLayout layout) { return ServeSendRequest(state, client, announcer, layout); }
 
-  FakeMailClient client;
+  FakeDriver client;
   ServerState state;
   Announcer announcer{client};
 };
@@ -55,8 +54,7 @@ TEST_F(SendServiceTest, ForwardsTheMailAskedForAndPutsTheMailboxBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    FakeMailClient fresh;
-    fresh.AddChatRoom();
+    FakeDriver fresh;
     fresh.AddMailbox(c.layout, Subjects(12));
     fresh.clicksBeforeMailOpens = 3;  // the client is slow to open the mail
     ServerState s;
@@ -105,8 +103,7 @@ TEST_F(SendServiceTest, MissingMailboxEndsTheTickBeforeAnyClick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeMailClient fresh;
-    fresh.AddChatRoom();
+    FakeDriver fresh;
     if (c.windowLayout != MailboxLayout::None) fresh.AddMailbox(c.windowLayout, Subjects(12));
     ServerState s;
     s.List2.Add("(Ann Lee),    Send 12");
@@ -197,8 +194,7 @@ TEST(SendServiceGivingUp, PutsTheClientBackAndNeverForwardsAMailTwice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeMailClient client;
-    client.AddChatRoom();
+    FakeDriver client;
     client.AddMailbox(MailboxLayout::NewMail, Subjects(c.fault == Fault::MailNeverOpens ? 5 : 12));
     ServerState s;
     s.List2.Replace({ann, bob});
@@ -210,7 +206,7 @@ TEST(SendServiceGivingUp, PutsTheClientBackAndNeverForwardsAMailTwice) {
         client.mailResults.push_back({MailOutcome::TimedOut, {}});
         break;
       case Fault::OtherWindowInFront:
-        client.duringForward = [&] { client.ToFront(client.Add(FakeMailClient::kMdi, "AOL Child", "Buddy List")); };
+        client.duringForward = [&] { client.ToFront(client.Add(FakeDriver::kMdi, "AOL Child", "Buddy List")); };
         break;
       case Fault::MailboxClosed:
         client.duringForward = [&] { client.Remove(client.mailbox); };
@@ -230,7 +226,7 @@ TEST(SendServiceGivingUp, PutsTheClientBackAndNeverForwardsAMailTwice) {
     EXPECT_EQ(s.List2.Entries(), c.queue);
     EXPECT_EQ(client.mails.size(), c.forwards);
     for (const char* title : {"Mail number", "Fwd: ", "Error"})
-      EXPECT_EQ(client.ChildOfTitle(FakeMailClient::kMdi, title), 0u) << title << " left open";
+      EXPECT_EQ(client.ChildOfTitle(FakeDriver::kMdi, title), 0u) << title << " left open";
     if (client.Exists(client.mailbox)) {
       const auto last = std::find_if(client.log.rbegin(), client.log.rend(),
                                      [](const std::string& e) { return e == "show" || e == "minimize"; });
@@ -253,7 +249,7 @@ TEST(SendServiceWindows, MailboxTitlesAndTrees) {
   EXPECT_EQ(MailboxTitle(MailboxLayout::NewMail, "Zed"), "Zed's Online Mailbox");
   EXPECT_EQ(MailboxTitle(MailboxLayout::Flashmail, "Zed"), "Incoming/Saved Mail");
   EXPECT_EQ(MailboxTitle(MailboxLayout::None, "Zed"), "");
-  FakeMailClient client;
+  FakeDriver client;
   const Hwnd box = client.AddMailbox(MailboxLayout::NewMail, {});
   EXPECT_EQ(FindMailboxWindow(client, MailboxLayout::NewMail, "zed"), box);
   EXPECT_EQ(FindMailboxWindow(client, MailboxLayout::NewMail, "Ann"), 0u);

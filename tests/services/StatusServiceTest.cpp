@@ -7,7 +7,7 @@
 
 #include "styling/Phrases.h"
 #include "styling/StyleChatLine.h"
-#include "tests/styling/NullDriver.h"
+#include "tests/support/FakeDriver.h"
 
 namespace qv {
 namespace {
@@ -16,7 +16,7 @@ std::string Styled(const std::string& text) { return StyleChatLine(text); }
 
 class StatusTest : public ::testing::Test {
  protected:
-  testing::NullDriver driver;
+  testing::FakeDriver driver;
   ServerState state;
   Announcer announcer{driver};
 };

@@ -15,14 +15,14 @@
 #include "engine/StatusService.h"
 #include "styling/Phrases.h"
 #include "styling/StyleChatLine.h"
-#include "tests/styling/NullDriver.h"
+#include "tests/support/FakeDriver.h"
 
 namespace qv {
 namespace {
 
 // Waits and pumps on the desktop; the room only records what it is told, and
 // takes `sayTakes` seconds of virtual time for every line.
-class DesktopRoom : public testing::NullDriver {
+class DesktopRoom : public testing::FakeDriver {
  public:
   explicit DesktopRoom(Desktop& desktop) : desktop_(desktop), pump_(desktop) {}
   void Wait(double seconds) override { pump_.Wait(seconds); }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "styling/StyleChatLine.h"
-#include "tests/styling/NullDriver.h"
+#include "tests/support/FakeDriver.h"
 
 namespace qv {
 namespace {
@@ -26,7 +26,7 @@ class AnnouncerTest : public ::testing::Test {
     };
   }
 
-  testing::NullDriver driver;
+  testing::FakeDriver driver;
   Announcer announcer{driver};
   std::vector<std::string> log;
 };
@@ -111,7 +111,8 @@ TEST_F(AnnouncerTest, BusyOnlyWhileALineIsStyledAndSaid) {
   std::vector<bool> seen;
   driver.onPump = [&] { seen.push_back(announcer.Busy()); };
   announcer.Announce("abcdefg");
-  EXPECT_EQ(seen, std::vector<bool>(7, true));
+  // Seven pauses before the characters, and the pause after the line is said.
+  EXPECT_EQ(seen, std::vector<bool>(7 + 1, true));
   EXPECT_FALSE(announcer.Busy());
 }
 
