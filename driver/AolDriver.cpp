@@ -183,6 +183,14 @@ void AolDriver::PressHome(Hwnd window) {
 
 Hwnd AolDriver::TopClientChild() { return ChildOfClass(ClientMdiArea(), kChildClass); }
 
+Hwnd AolDriver::TopClientChildButCompose(Hwnd mdi) {
+  const std::string child = Upper(kChildClass), compose = Upper(kWriteMailTitle);
+  return FindChild(mdi, [&](Hwnd w) {
+    return HasPrefixIgnoringCase(windows_.ClassName(w, kClassBuffer), child) &&
+           !HasPrefixIgnoringCase(WindowTitle(w), compose);
+  });
+}
+
 Hwnd AolDriver::ChildOfClassPlus(Hwnd parent, std::string_view pattern, int steps) {
   return NextSibling(ChildOfClass(parent, pattern), steps);
 }
@@ -429,9 +437,11 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
 
   // 1. The mail window: the topmost client child window, once it has an icon.
   Hwnd mdi = 0, mailWindow = 0;
+  // A "Write Mail" window is never this call's: the operator may open one of
+  // their own, in front of the mail or of the forward window, at any time.
   const bool haveMail = WaitForClient([&] {
     mdi = ClientMdiArea();
-    mailWindow = ChildOfClass(mdi, kChildClass);
+    mailWindow = TopClientChildButCompose(mdi);
     return ChildOfClass(mailWindow, kIconClass) != 0;
   });
   if (!haveMail) return result;
@@ -442,7 +452,7 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
   //    is in front (or the mail window's title changed).
   Hwnd newWindow = 0;
   const bool forwardShown = WaitForClient([&] {
-    const Hwnd top = ChildOfClass(mdi, kChildClass);
+    const Hwnd top = TopClientChildButCompose(mdi);
     const std::string title = WindowTitle(top);
     newWindow = top;
     if (top != mailWindow) return true;
@@ -464,7 +474,7 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
   // 4. The whole forward window, in front.
   Hwnd forwardWindow = 0, sendIcon = 0, recipientField = 0, subjectField = 0, textField = 0;
   const bool ready = WaitForClient([&] {
-    forwardWindow = TopClientChild();
+    forwardWindow = TopClientChildButCompose(mdi);
     sendIcon = ChildOfClassPlus(forwardWindow, kIconClass, kForwardSendSteps);
     recipientField = ChildOfClass(forwardWindow, kEditClass);
     subjectField = NextSibling(recipientField, kSubjectSteps);

@@ -91,6 +91,8 @@ class AolDriver final : public Driver {
   Hwnd FindChild(Hwnd parent, const std::function<bool(Hwnd)>& test);
   // The first client child window (the topmost one) of the MDI area.
   Hwnd TopClientChild();
+  // The first client child window of `mdi` that is not a compose window.
+  Hwnd TopClientChildButCompose(Hwnd mdi);
   // The first window of `parent`'s children whose class begins with `pattern`,
   // then `steps` siblings on.
   Hwnd ChildOfClassPlus(Hwnd parent, std::string_view pattern, int steps);

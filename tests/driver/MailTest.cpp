@@ -350,6 +350,29 @@ TEST_F(Mail, ForwardGoesOnWhenANewWindowIsInFrontWhateverItsTitle) {
   EXPECT_EQ(forwardClicks, 1);
 }
 
+// The operator opens a "Write Mail" window of their own while a mail is
+// being forwarded, in front of the mail or of the forward window, and closes
+// it a while later: it is neither filled nor taken for the forward window,
+// and its closing is not the forward's answer.
+TEST_F(Mail, TheOperatorsOwnWriteMailWindowIsNotTakenForTheForward) {
+  for (const double opensAt : {0.01, 0.1}) {
+    SCOPED_TRACE("the operator's window at " + std::to_string(opensAt));
+    Mail::SetUp();  // a fresh client in front of the old one
+    mails.clear();
+    const double start = desk.Now();
+    const Hwnd mail = MakeOpenMail("Subject");
+    MailForm own;
+    desk.Schedule(start + opensAt, [&] { own = MakeForm("Write Mail", 18); });
+    desk.Schedule(start + 3, [&] { desk.Destroy(own.window); });
+    const MailResult r = driver().ForwardOpenMail("(Ann Lee),", "Subject", "banner");
+    EXPECT_EQ(r.outcome, MailOutcome::Sent);
+    EXPECT_EQ(mails, std::vector<std::string>{"(Ann Lee),|Subject|banner"});
+    EXPECT_FALSE(desk.Exists(mail));
+    EXPECT_EQ(desk.TitleOf(own.recipient), "");
+    desk.Destroy(frame);
+  }
+}
+
 TEST_F(Mail, AMailWindowThatGetsItsIconsLateIsForwardedOnceTheyCome) {
   const Hwnd mail = AddChild("Late icons");
   Add(mail, "_AOL_Icon");
