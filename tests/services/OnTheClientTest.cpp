@@ -218,6 +218,34 @@ TEST_F(OnTheClientTest, RefusedForwardIsReportedOnceTheOperatorClosedTheError) {
   EXPECT_EQ(desktop.State(client->MailboxWindow(Mailbox::NewMail)), ShowState::Minimized);
 }
 
+// The operator never closes the error window: once the window wait has run
+// out the service closes the error and forward windows itself, puts the
+// mailbox back and says the line with the room in front; the server hears the
+// room again and serves the next request.
+TEST_F(OnTheClientTest, RefusedForwardLeftOpenIsPutBackAndTheRoomIsServedAgain) {
+  ClientConfig config = Config();
+  config.refused = {"Ann Lee"};
+  Start(config);
+  OpenMailbox(Mailbox::NewMail);
+  client->MemberSays("Ann Lee", "/Zed send 3");
+  client->MemberSays("Bob", "/Zed send 1");
+
+  engine.Timer1_Timer();
+
+  EXPECT_EQ(Said(), std::vector<std::string>{Reply("Ann Lee mailbox is full")});
+  EXPECT_EQ(driver.ChildOfTitle(client->MdiArea(), "Error"), 0u);
+  EXPECT_NE(driver.LocateChatRoom(), 0u);
+  EXPECT_EQ(desktop.State(client->MailboxWindow(Mailbox::NewMail)), ShowState::Minimized);
+  EXPECT_EQ(state.List2.Entries(), std::vector<std::string>{"(Bob),    Send 1"});
+
+  client->MemberSays("Cy", "/Zed send status");
+  engine.Timer1_Timer();
+  ASSERT_EQ(client->Record().mails.size(), 2u);
+  EXPECT_EQ(client->Record().mails[1].to, "(Bob),");
+  EXPECT_EQ(Said()[1], Reply("(Bob), 1 sent"));
+  EXPECT_TRUE(state.List2.Empty());
+}
+
 TEST_F(OnTheClientTest, RefusedFindAndListMailsAreReportedAsFull) {
   ClientConfig config = Config();
   config.refused = {"Bob"};
