@@ -54,8 +54,9 @@ if [[ ${QV_BENCH_WINE:-1} != 0 ]]; then
   if cmake --preset win64 -B "$root/win64" -S "$repo" >"$out/configure-win64.log" 2>&1 &&
     cmake --build "$root/win64" -j "$jobs" --target quorvane aolsim quorvane-check >"$out/build-win64.log" 2>&1; then
     # On a heavily loaded machine a run has been seen where the server started
-    # but never spoke or served (cause not yet known; latency-started.png
-    # shows the display): such a run is made once more.
+    # but never spoke or served, most likely because Get List minimized the
+    # mailbox only after the client had brought the chat room back in front
+    # (latency-started.png shows the display): such a run is made once more.
     for attempt in 1 2; do
       note "latency run under Wine ($attempt)"
       rm -f "$out/latency.json"

@@ -86,9 +86,12 @@ const char* KindName(Kind kind) {
 
 LatencyPlan MakePlan() {
   LatencyPlan plan;
+  // Get List comes at 12 s; it must have minimized the mailbox before the
+  // chat room comes back in front, or the minimized mailbox can stay the
+  // topmost client child window and the server finds no room.
   plan.openMailbox = 10;
-  plan.frontChat = 16;
-  plan.firstRequest = 26;
+  plan.frontChat = 20;
+  plan.firstRequest = 30;
   // Ten rounds of five sends, two finds, two lists and two statuses.
   const Kind round[] = {Kind::Send, Kind::Find, Kind::Send,   Kind::List, Kind::Send,  Kind::Status,
                         Kind::Send, Kind::Find, Kind::Send,   Kind::List, Kind::Status};

@@ -83,7 +83,7 @@ pids+=("$qpid")
 check wait start 30 type start 10 10 '' wait Quorvane 60 || fail "quorvane.exe's main window"
 until_client 12
 check click Quorvane 30 134 expecttext Quorvane 70 135 Image4 2 || fail "Get List"
-until_client 18
+until_client 22
 check click Quorvane 70 135 expecttext Quorvane 70 135 Image2 20 || fail "Start"
 sleep 3
 xwd -display "$DISPLAY" -root -silent 2>/dev/null | convert xwd:- "$out/latency-started.png" 2>/dev/null
