@@ -202,9 +202,11 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   // Lines: each begins with its line break and runs to the next one. Text
   // before the first line break is the tail of a line taken before. New text
   // without any line break is one line from its first character; one
-  // character or none holds no line.
+  // character or none holds no line. Where the anchor was not found the cut
+  // lies anywhere, mostly inside a line: such a piece is no line (read as
+  // one, its screen name would be a stranger's).
   std::size_t lineStart = fresh.size() < 2 ? std::string_view::npos : fresh.find(kLineBreak);
-  if (fresh.size() >= 2 && lineStart == std::string_view::npos) lineStart = 0;
+  if (fresh.size() >= 2 && lineStart == std::string_view::npos && found != std::string_view::npos) lineStart = 0;
 
   std::optional<CommandPatterns> patterns;
   for (;;) {

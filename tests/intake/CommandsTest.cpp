@@ -218,6 +218,29 @@ TEST_F(IntakeTest, NewTextWithoutLineBreakIsOneLineFromItsFirstCharacter) {
   EXPECT_EQ(state.Text2, "Ann:  /Zed send list");
 }
 
+// The anchor is gone (the client started again with a new room): the cut at
+// the anchor's length lands inside a line, and that piece is no line. Read
+// as one, its screen name would be a stranger's, who would get the mail.
+TEST_F(IntakeTest, AfterALostAnchorAPieceOfALineIsNoLine) {
+  struct Row {
+    const char* transcript;
+    std::vector<std::string> list;
+  };
+  const Row rows[] = {
+      {"Raj17P:  /Zed send list", {}},
+      {"Raj17P:  /Zed send list\rAnn:  /Zed send list", {"Ann"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.transcript);
+    state = ServerState();
+    state.Text15 = "Zed";
+    state.Text6 = "\rQx";  // not there: the cut is at 2, "j17P:  /Zed send list"
+    driver.transcript = row.transcript;
+    Tick();
+    EXPECT_EQ(state.List4.Entries(), row.list);
+  }
+}
+
 TEST_F(IntakeTest, LineScratchKeepsTheLastLineRead) {
   driver.transcript = kRoomOpening;
   driver.Say("Ann", "/Zed send list");
