@@ -101,21 +101,27 @@ void Console::GetList() {
 
 bool Console::RichText1_KeyPress(unsigned char key) {
   if (key != kEnter) return true;
-  WhenFree(&Console::Ban);
+  // The name as it stands at this Enter, even if the ban waits for an
+  // announcement while the operator types on.
+  announcer_.RunWhenFree([this, name = window_.BanBoxText()] { Ban(name); });
   return false;
 }
 
-void Console::Ban() {
-  const std::string name = window_.BanBoxText();
+void Console::Ban(const std::string& name) {
   if (AddIfAbsent(state_.List5, name)) {
-    window_.SetBanBoxText("");
+    EmptyBanBox(name);
     return;
   }
   // The name is on the ban list from here on, but the engine looks names up in
   // the ban text, which follows only after the announcement.
   Announce(std::string(phrases::kReplyPrefix) + name + phrases::kBannedTail);
   RebuildBanText();
-  window_.SetBanBoxText("");
+  EmptyBanBox(name);
+}
+
+void Console::EmptyBanBox(const std::string& taken) {
+  // What the operator typed after the Enter stays.
+  if (window_.BanBoxText() == taken) window_.SetBanBoxText("");
 }
 
 void Console::RebuildBanText() {
@@ -130,16 +136,19 @@ void Console::RebuildBanText() {
 
 bool Console::Chat_KeyPress(unsigned char key) {
   if (key != kEnter) return true;
-  announcer_.RunWhenFree([this] {
+  // The line as it stands at this Enter, even if it waits for an announcement
+  // while the operator types on.
+  announcer_.RunWhenFree([this, line = window_.ChatBoxText()] {
     PlayClick();
-    SendLine();
+    SendLine(line);
   });
   return false;
 }
 
-void Console::SendLine() {
-  driver_.SayInChat(window_.ChatBoxText());
-  window_.SetChatBoxText("");
+void Console::SendLine(const std::string& line) {
+  driver_.SayInChat(line);
+  // What the operator typed after the Enter stays.
+  if (window_.ChatBoxText() == line) window_.SetChatBoxText("");
 }
 
 // --- Removals ------------------------------------------------------------------------
@@ -257,9 +266,9 @@ void Console::Exit() {
 }
 
 void Console::Image8_Click() {
-  announcer_.RunWhenFree([this] {
+  announcer_.RunWhenFree([this, line = window_.ChatBoxText()] {
     PlayClick();
-    SendLine();
+    SendLine(line);
   });
 }
 
@@ -296,24 +305,62 @@ void Console::Form_Load() {
   if (choice == kMailFlash) state_.incomingChecked = true;
   driver_.KeepOnTop(window_.Handle());
   state_.Text15 = driver_.SignedOnName();
+  loaded_ = true;
 }
 
 void Console::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  WhenFree(&Console::Unload);
+  announcer_.RunWhenFree([this] {
+    StoreChoice();
+    SayUnloadLines(false);
+  });
 }
 
-void Console::Unload() {
+void Console::SessionEnding() {
+  if (!loaded_) return;
+  unloaded_ = true;
+  // The system ends the program once this returns: the choice is stored and
+  // the lines not yet said go out now, also in the middle of an announcement
+  // (whose end will never come). A held-back unload then finds nothing to do.
+  StoreChoice();
+  SayUnloadLines(true);
+}
+
+void Console::StoreChoice() {
+  if (choiceStored_) return;
+  choiceStored_ = true;
   std::string choice;
   if (state_.newmailChecked) choice = kMailNew;
   if (state_.incomingChecked) choice = kMailFlash;
   settings_.Write(kSettingsApp, kSettingsSection, kSettingsMailKey, choice);
-  const std::string name = driver_.SignedOnName();
-  Announce(phrases::kBanner);
-  Announce(std::string(phrases::kUnloadedByOpen) + name + phrases::kFrameClose);
-  const std::string time = longTimeText_ ? ShortTimeText(longTimeText_()) : std::string();
-  Announce(std::string(phrases::kUnloadedAtOpen) + time + phrases::kFrameClose);
+}
+
+void Console::SayUnloadLines(bool now) {
+  // Each line is taken before it is said, so an unload that runs inside
+  // another (at the session's end) goes on with the next one.
+  while (unloadLinesTaken_ < 3) {
+    const int line = unloadLinesTaken_++;
+    std::string text;
+    if (line == 0) {
+      unloadName_ = driver_.SignedOnName();
+      text = phrases::kBanner;
+    } else if (line == 1) {
+      text = std::string(phrases::kUnloadedByOpen) + unloadName_ + phrases::kFrameClose;
+    } else {
+      const std::string time = longTimeText_ ? ShortTimeText(longTimeText_()) : std::string();
+      text = std::string(phrases::kUnloadedAtOpen) + time + phrases::kFrameClose;
+    }
+    if (line < 2 && now)
+      driver_.SayInChat(announcer_.StyleChatLine(text));
+    else if (line < 2)
+      Announce(text);
+    else if (now)
+      announcer_.AnnounceLastNow(text);
+    else
+      announcer_.AnnounceLast(text);
+  }
+  if (onUnloaded_) onUnloaded_();
 }
 
 }  // namespace qv

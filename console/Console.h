@@ -9,6 +9,7 @@
 // (waits of the driver, the fade) may run other commands and timer ticks.
 
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "console/MainWindowPort.h"
@@ -77,7 +78,13 @@ class Console {
   void Form_Load();
   // Unload, by any means: mailbox choice stored, three announcements. Runs once.
   void Form_Unload();
+  // The session ends (log-off or shutdown) and the program with it: the unload
+  // at once, without waiting for an announcement in progress. Nothing before
+  // Form_Load.
+  void SessionEnding();
   bool Unloaded() const { return unloaded_; }
+  // What runs right after the unload's last line: the program's end.
+  void OnUnloaded(std::function<void()> handler) { onUnloaded_ = std::move(handler); }
 
  private:
   void WhenFree(void (Console::*command)());
@@ -85,8 +92,9 @@ class Console {
   void StartStop();
   void GetList();
   void RequestsToggle();
-  void Ban();
-  void SendLine();
+  void Ban(const std::string& name);
+  void EmptyBanBox(const std::string& taken);
+  void SendLine(const std::string& line);
   void RemoveSelected(ListBox& list);
   void RebuildBanText();
   void ChooseFromMenu();
@@ -97,7 +105,9 @@ class Console {
   void AskTrigger();
   void Advertise();
   void Exit();
-  void Unload();
+  void StoreChoice();
+  // Says the unload lines not yet said; `now`: past the announcer's gate.
+  void SayUnloadLines(bool now);
   void Announce(const std::string& text);
 
   ServerState& state_;
@@ -106,7 +116,12 @@ class Console {
   MainWindowPort& window_;
   SettingsStore& settings_;
   std::function<std::string()> longTimeText_;
+  std::function<void()> onUnloaded_;
+  bool loaded_ = false;
   bool unloaded_ = false;
+  bool choiceStored_ = false;
+  int unloadLinesTaken_ = 0;
+  std::string unloadName_;
 };
 
 }  // namespace qv

@@ -538,17 +538,27 @@ std::string AolDriver::SignedOnName() {
   return title.substr(start, bang - start);
 }
 
-bool AolDriver::ActivateClient() {
+Hwnd AolDriver::ActivateClient() {
   const Hwnd frame = ClientFrameWindow();
-  if (frame == 0) return false;
-  windows_.ActivateByTitle(WindowTitle(frame));
+  if (frame == 0) return 0;
+  // By its handle: another window may bear the frame's title.
+  windows_.Activate(frame);
+  const bool front = WaitUntil([&] { return windows_.Foreground() == frame; }, limits_.foregroundWait,
+                               limits_.pollInterval);
+  return front ? frame : 0;
+}
+
+bool AolDriver::SendKeysTo(Hwnd frame, std::string_view keys) {
+  // Keystrokes go to whatever window is in front: none unless it is the frame.
+  if (frame == 0 || windows_.Foreground() != frame) return false;
+  windows_.SendKeys(keys);
   return true;
 }
 
 void AolDriver::SendInstantMessage(std::string_view recipient, std::string_view message) {
   if (recipient.empty() || message.empty()) return;
-  if (!ActivateClient()) return;
-  windows_.SendKeys("^i");
+  const Hwnd frame = ActivateClient();
+  if (!SendKeysTo(frame, "^i")) return;
 
   Hwnd recipientField = 0, messageField = 0, sendIcon = 0;
   const bool opened = WaitForClient([&] {
@@ -577,9 +587,8 @@ void AolDriver::SendInstantMessage(std::string_view recipient, std::string_view 
 }
 
 void AolDriver::SetMailPreferences() {
-  if (!ActivateClient()) return;
-  windows_.SendKeys("%m");
-  windows_.SendKeys("p");
+  const Hwnd frame = ActivateClient();
+  if (!SendKeysTo(frame, "%m") || !SendKeysTo(frame, "p")) return;
 
   Hwnd first = 0, second = 0, ok = 0;
   const bool opened = WaitForClient([&] {

@@ -98,9 +98,12 @@ class AolDriver final : public Driver {
   Hwnd ChildOfClassPlus(Hwnd parent, std::string_view pattern, int steps);
   // WaitUntil with the window limit and the poll interval of the table.
   bool WaitForClient(const std::function<bool()>& condition);
-  // Brings the client frame window to the foreground by its title. False if
-  // there is no client frame window.
-  bool ActivateClient();
+  // Brings the client frame window to the foreground by its handle and waits
+  // (pumping events) until it is there. The frame, or 0 if there is none or it
+  // did not come forward within TimeLimits::foregroundWait.
+  Hwnd ActivateClient();
+  // SendKeys, only while `frame` is the foreground window. False if not.
+  bool SendKeysTo(Hwnd frame, std::string_view keys);
   // The text of the error window's text view; empty while the view is still
   // coming or not yet filled.
   std::string ErrorText(Hwnd errorWindow);

@@ -8,6 +8,9 @@ struct TimeLimits {
   // Every wait for a client window to come, to go or to change gives up after
   // this long and returns quietly, leaving the client as it is.
   double windowWait = 30.0;
+  // How long the client's frame may take to come to the foreground before
+  // keystrokes; if it does not, the operation is given up and sends no key.
+  double foregroundWait = 2.0;
   // Pause between two looks of a polling loop. The loop blocks on the event
   // pump for this long, so it never spins.
   double pollInterval = 0.02;

@@ -15,6 +15,7 @@ std::string Announcer::StyleChatLine(std::string_view text) {
 }
 
 void Announcer::Announce(std::string_view text) {
+  if (ended_) return;
   if (busy_) {
     // Reached from inside an announcement by a handler that did not go
     // through RunWhenFree: said right after the current line.
@@ -34,7 +35,29 @@ void Announcer::Announce(std::string_view text) {
   RunHeldBack();
 }
 
+void Announcer::AnnounceLast(std::string_view text) {
+  RunWhenFree([this, line = std::string(text)] { SayLast(line); });
+}
+
+void Announcer::AnnounceLastNow(std::string_view text) { SayLast(text); }
+
+void Announcer::SayLast(std::string_view text) {
+  if (ended_) return;
+  busy_ = true;
+  struct End {
+    Announcer& self;
+    ~End() {
+      self.busy_ = false;
+      self.ended_ = true;
+      self.heldBack_.clear();
+    }
+  };
+  End end{*this};
+  driver_.SayInChat(StyleChatLine(text));
+}
+
 void Announcer::RunWhenFree(std::function<void()> handler) {
+  if (ended_) return;
   // Queued first, so a handler that comes while earlier held-back ones still
   // wait runs after them.
   heldBack_.push_back(std::move(handler));
@@ -42,7 +65,7 @@ void Announcer::RunWhenFree(std::function<void()> handler) {
 }
 
 void Announcer::RunHeldBack() {
-  while (!busy_ && !heldBack_.empty()) {
+  while (!busy_ && !ended_ && !heldBack_.empty()) {
     std::function<void()> handler = std::move(heldBack_.front());
     heldBack_.pop_front();
     if (handler) handler();

@@ -35,17 +35,28 @@ class Announcer {
   // Runs `handler` now, or, during an announcement, right after it.
   void RunWhenFree(std::function<void()> handler);
 
+  // The program's last line (its unload's): once it is said, handlers held
+  // back meanwhile are dropped, and from then on nothing is said and no
+  // handler runs. Held back like any other during an announcement.
+  void AnnounceLast(std::string_view text);
+  // The same at once, also in the middle of an announcement, which will never
+  // go on (the session ends and the program with it).
+  void AnnounceLastNow(std::string_view text);
+
   bool Busy() const { return busy_; }
+  bool Ended() const { return ended_; }
 
   // The styled line buffer: the last styled line, kept until the next styling.
   const std::string& Text11() const { return text11_; }
 
  private:
   void RunHeldBack();
+  void SayLast(std::string_view text);
 
   Driver& driver_;
   std::string text11_;  // styled line buffer
   bool busy_ = false;
+  bool ended_ = false;
   std::deque<std::function<void()>> heldBack_;
 };
 

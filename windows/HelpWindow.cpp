@@ -50,7 +50,7 @@ void HelpWindow::Load() {
   if (!picture_.get()) picture_ = gdi::LoadPicture(parts_.instance, QV_IDB_HELP);
   if (!font_.get()) font_ = gdi::MakeFont("Small Fonts", 6.75, true);
   const POINT at = gdi::CentredOnScreen(kClientWidth, kClientHeight);
-  hwnd_ = CreateWindowExA(0, kClass, "", WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, at.x,
+  hwnd_ = CreateWindowExA(0, kClass, "", WS_POPUP | WS_CLIPCHILDREN, at.x,
                           at.y, kClientWidth, kClientHeight, nullptr, nullptr, parts_.instance, nullptr);
   if (!hwnd_) return;
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

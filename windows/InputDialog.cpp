@@ -11,6 +11,8 @@ constexpr int kFieldId = 101;
 constexpr WORD kButtonClass = 0x0080;
 constexpr WORD kEditClass = 0x0081;
 constexpr WORD kStaticClass = 0x0082;
+// A dialog's left edge that asks for the system's default position.
+constexpr WORD kDefaultPosition = 0x8000;
 
 // A dialog template in memory: WORDs, with DWORD alignment where items begin.
 class Template {
@@ -102,11 +104,11 @@ std::optional<std::string> AskForText(HINSTANCE instance, HWND owner, std::strin
   Template t;
   // Dialog units; the layout of the usual input box: prompt at the left,
   // buttons at the right, the field across the bottom.
-  t.DWord(DS_MODALFRAME | DS_CENTER | DS_SETFONT | DS_SETFOREGROUND | WS_POPUP | WS_CAPTION |
-          WS_SYSMENU);
+  t.DWord(DS_MODALFRAME | DS_SETFONT | DS_SETFOREGROUND | WS_POPUP | WS_CAPTION | WS_SYSMENU);
   t.DWord(WS_EX_TOPMOST);
   t.Word(4);  // items
-  t.Word(0);
+  // At the system's default position, as a window made with CW_USEDEFAULT.
+  t.Word(kDefaultPosition);
   t.Word(0);
   t.Word(242);
   t.Word(82);

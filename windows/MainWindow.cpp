@@ -103,7 +103,7 @@ void MainWindow::Create() {
   boxFont_ = gdi::MakeFont("MS Sans Serif", 8.25, true);
   // Borderless, no title bar; made hidden, the splash places and shows it.
   hwnd_ = CreateWindowExA(WS_EX_APPWINDOW, kClass, "",
-                          WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, kMainOuterWidth,
+                          WS_POPUP | WS_CLIPCHILDREN, 0, 0, kMainOuterWidth,
                           kMainOuterHeight, nullptr, nullptr, instance, nullptr);
   if (!hwnd_) return;
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -362,6 +362,12 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       Close();
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      // The system ends the program soon after this returns.
+      if (wParam && parts_.onSessionEnd) parts_.onSessionEnd();
       return 0;
     case WM_NCDESTROY: {
       SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);

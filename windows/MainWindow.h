@@ -33,6 +33,7 @@ class MainWindow final : public MainWindowPort {
     std::function<void()> showHelp;
     std::function<std::string()> programFolder;
     std::function<void()> onClosed;  // after the window is gone
+    std::function<void()> onSessionEnd;  // the session ends: log-off or shutdown
   };
 
   static void Register(HINSTANCE instance);

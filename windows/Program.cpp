@@ -25,7 +25,8 @@ Program::Program(HINSTANCE instance)
       announcer_(driver_),
       engine_(state_, driver_, announcer_),
       help_({instance, driver_, [this] { PlayClick(); }, [this] { WindowClosed(); }}),
-      main_({instance, state_, [this] { help_.Show(); }, [] { return Folder(); }, [this] { WindowClosed(); }}),
+      main_({instance, state_, [this] { help_.Show(); }, [] { return Folder(); }, [this] { WindowClosed(); },
+             [this] { SessionEnding(); }}),
       splash_(instance, [this] { WindowClosed(); }),
       timer1_(windows_, announcer_, kTickSeconds, [this] { engine_.Timer1_Timer(); }),
       timer2_(windows_, announcer_, kAnnounceTimerSeconds, [this] { engine_.Timer2_Timer(); }),
@@ -36,6 +37,7 @@ Program::Program(HINSTANCE instance)
   SplashWindow::Register(instance);
   HelpWindow::Register(instance);
   main_.Attach(console_, timer1_, timer2_, [this] { console_.Form_Unload(); });
+  console_.OnUnloaded([] { End(); });
 }
 
 Program::~Program() {
@@ -69,13 +71,23 @@ bool Program::AnyWindowOpen() const { return main_.IsOpen() || splash_.IsOpen() 
 
 void Program::WindowClosed() {
   if (!started_ || AnyWindowOpen()) return;
-  // The last window is gone: once the unload and the commands held back
-  // behind an announcement have run, the program ends, also from inside a
-  // wait that would otherwise keep it for up to two minutes (the
-  // announcement cycle's).
   announcer_.RunWhenFree([this] {
-    if (!AnyWindowOpen()) ExitProcess(0);
+    if (!AnyWindowOpen()) End();
   });
+}
+
+void Program::SessionEnding() {
+  timer1_.SetEnabled(false);
+  timer2_.SetEnabled(false);
+  console_.SessionEnding();
+  End();
+}
+
+void Program::End() {
+  // Also from inside a wait that would otherwise hold the program for up to
+  // two minutes (the announcement cycle's), or a command half done: the
+  // unload has said the last words and stored the setting.
+  ExitProcess(0);
 }
 
 int Program::Run() {
@@ -88,10 +100,9 @@ int Program::Run() {
   if (!splash_.IsOpen()) return 1;
   started_ = true;
   start_.Form_Load();
-  MSG quit;
   while (AnyWindowOpen()) {
     windows_.ProcessPendingEvents();
-    if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return static_cast<int>(quit.wParam);
+    if (windows_.QuitRequested()) return windows_.QuitCode();
     if (!AnyWindowOpen()) break;
     windows_.WaitForEvents(windows_.Now() + kIdleLook);
   }

@@ -2,7 +2,8 @@
 // The whole program on the real desktop: the user32 window system, the driver
 // of the AOL client, the server state, the announcer, the engine with its two
 // timers, the main, splash and help windows, the registry settings store, the
-// console and program start. The program runs until its last window closes.
+// console and program start. The program ends when the main window's unload
+// has said its last line, or when its last window has closed.
 
 #include <windows.h>
 
@@ -40,6 +41,11 @@ class Program {
  private:
   bool AnyWindowOpen() const;
   void WindowClosed();
+  // Log-off or shutdown: the engine stops, the unload runs at once, the
+  // program ends.
+  void SessionEnding();
+  // Ends the program at once, wherever it stands.
+  [[noreturn]] static void End();
   void PlayClick();
   std::string LongTimeText();
 

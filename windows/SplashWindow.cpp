@@ -39,7 +39,7 @@ void SplashWindow::Create(ProgramStart& start) {
   start_ = &start;
   picture_ = gdi::LoadPicture(instance_, QV_IDB_SPLASH);
   const POINT at = gdi::CentredOnScreen(kWidth, kHeight);
-  hwnd_ = CreateWindowExA(0, kClass, "", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, at.x, at.y, kWidth,
+  hwnd_ = CreateWindowExA(0, kClass, "", WS_POPUP, at.x, at.y, kWidth,
                           kHeight, nullptr, nullptr, instance_, nullptr);
   if (!hwnd_) return;
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -68,7 +68,9 @@ LRESULT SplashWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_LBUTTONUP:  // Form_Click; the load sequence may destroy this window
+    case WM_LBUTTONUP:  // Form_Click, by any button; the load sequence may destroy this window
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
       if (start_) start_->Form_Click();
       return 0;
     case WM_CHAR:  // Form_KeyPress: any key that types a character

@@ -15,6 +15,11 @@ Hwnd FromHwnd(HWND window) { return reinterpret_cast<Hwnd>(window); }
 
 bool Alive(Hwnd window) { return window != 0 && IsWindow(ToHwnd(window)); }
 
+bool OnThisThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
+
+// The longest caption read in full.
+constexpr std::size_t kMaxCaption = 65535;
+
 INPUT Key(WORD vk, bool up) {
   INPUT in{};
   in.type = INPUT_KEYBOARD;
@@ -122,18 +127,38 @@ std::string Win32WindowSystem::ClassName(Hwnd window, std::size_t capacity) {
   return buffer;
 }
 
-std::size_t Win32WindowSystem::TitleLength(Hwnd window) {
-  if (!Alive(window)) return 0;
-  int n = GetWindowTextLengthA(ToHwnd(window));
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
-}
+std::size_t Win32WindowSystem::TitleLength(Hwnd window) { return Caption(window, kMaxCaption).size(); }
 
 std::string Win32WindowSystem::Title(Hwnd window, std::size_t capacity) {
-  if (!Alive(window) || capacity == 0) return {};
-  std::string buffer(capacity, '\0');
-  int n = GetWindowTextA(ToHwnd(window), buffer.data(), static_cast<int>(capacity));
-  buffer.resize(n > 0 ? std::min(static_cast<std::size_t>(n), capacity - 1) : 0);
-  return buffer;
+  return capacity == 0 ? std::string() : Caption(window, capacity - 1);
+}
+
+std::string Win32WindowSystem::Caption(Hwnd window, std::size_t most) {
+  if (!Alive(window) || most == 0) return {};
+  HWND hwnd = ToHwnd(window);
+  if (OnThisThread(hwnd)) {
+    std::string buffer(most + 1, '\0');
+    const int n = GetWindowTextA(hwnd, buffer.data(), static_cast<int>(buffer.size()));
+    buffer.resize(n > 0 ? std::min(static_cast<std::size_t>(n), most) : 0);
+    return buffer;
+  }
+  // Another thread's window: the caption the system holds for it, read
+  // without a message, so a window that no longer answers cannot hold this
+  // thread (GetWindowTextLength, and GetWindowText within this process, ask
+  // the window itself). The buffer grows until the whole caption fits.
+  std::size_t size = std::min<std::size_t>(most + 1, 256);
+  for (;;) {
+    std::vector<wchar_t> buffer(size, L'\0');
+    const int n = InternalGetWindowText(hwnd, buffer.data(), static_cast<int>(size));
+    if (n <= 0) return {};
+    const auto got = static_cast<std::size_t>(n);
+    if (got + 1 < size || size > most) {
+      std::string text = To1252(buffer.data(), n);
+      if (text.size() > most) text.resize(most);
+      return text;
+    }
+    size = std::min(size * 2, most + 1);
+  }
 }
 
 // --- Messages ----------------------------------------------------------------------
@@ -176,8 +201,11 @@ int Win32WindowSystem::ListCount(Hwnd window) {
 
 std::size_t Win32WindowSystem::ListTextLength(Hwnd window, int index) {
   if (index < 0) return 0;
-  LRESULT n = Send(window, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
+  // Asked in the wide form: the ANSI one, sent to another program's list, has
+  // the system fetch the entry's text as well, and that fetch does not keep
+  // to the time limit. Windows-1252 gives one byte per character.
+  LRESULT n = SendW(window, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  return n > 0 && n != LB_ERR ? static_cast<std::size_t>(n) : 0;
 }
 
 std::string Win32WindowSystem::ListText(Hwnd window, int index) {
@@ -200,44 +228,40 @@ void Win32WindowSystem::ListSetCurSel(Hwnd window, int index) {
 
 // --- Window state -----------------------------------------------------------------
 
-void Win32WindowSystem::ShowNormal(Hwnd window) {
-  if (Alive(window) && !IsHungAppWindow(ToHwnd(window))) ShowWindow(ToHwnd(window), SW_SHOWNORMAL);
-}
+void Win32WindowSystem::ShowNormal(Hwnd window) { Show(window, SW_SHOWNORMAL); }
 
-void Win32WindowSystem::ShowMinimized(Hwnd window) {
-  if (Alive(window) && !IsHungAppWindow(ToHwnd(window))) ShowWindow(ToHwnd(window), SW_MINIMIZE);
+void Win32WindowSystem::ShowMinimized(Hwnd window) { Show(window, SW_MINIMIZE); }
+
+void Win32WindowSystem::Show(Hwnd window, int command) {
+  if (!Alive(window)) return;
+  HWND hwnd = ToHwnd(window);
+  // ShowWindow on another thread's window waits for that thread without a
+  // limit; the asynchronous form only asks it.
+  if (OnThisThread(hwnd))
+    ShowWindow(hwnd, command);
+  else
+    ShowWindowAsync(hwnd, command);
 }
 
 void Win32WindowSystem::SetTopmost(Hwnd window) {
   if (Alive(window)) SetWindowPos(ToHwnd(window), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-bool Win32WindowSystem::BringToForeground(HWND window) {
-  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-  if (!SetForegroundWindow(window)) {
-    // A program in the background may not take the foreground; a key press of
-    // its own lifts that lock, as the system treats it as user input.
-    INPUT alt[2] = {Key(VK_MENU, false), Key(VK_MENU, true)};
-    SendInput(2, alt, sizeof(INPUT));
-    SetForegroundWindow(window);
-  }
-  // The switch completes asynchronously: keystrokes sent before it would go
-  // to the previous foreground window.
-  double deadline = Now() + options_.foregroundWait;
-  while (GetForegroundWindow() != window && Now() < deadline) Sleep(10);
-  return GetForegroundWindow() == window;
-}
-
 bool Win32WindowSystem::ActivateByTitle(std::string_view title) {
   std::string text(title);
   HWND window = FindWindowA(nullptr, text.c_str());
   if (!window) return false;
-  BringToForeground(window);
+  Activate(FromHwnd(window));
   return true;
 }
 
 void Win32WindowSystem::Activate(Hwnd window) {
-  if (Alive(window)) BringToForeground(ToHwnd(window));
+  if (!Alive(window)) return;
+  HWND hwnd = ToHwnd(window);
+  if (IsIconic(hwnd)) Show(window, SW_RESTORE);
+  // Completes asynchronously for another program's window: the caller waits
+  // until Foreground() is the window, pumping events as every wait does.
+  SetForegroundWindow(hwnd);
 }
 
 Hwnd Win32WindowSystem::Foreground() { return FromHwnd(GetForegroundWindow()); }
@@ -273,9 +297,11 @@ void Win32WindowSystem::ProcessPendingEvents() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      // Leave it for the outermost loop, which ends the program.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
+      // Kept for the outermost loop, which ends the program. Posted again it
+      // would stand in the queue and wake every wait at once: a spin.
+      quit_ = true;
+      quitCode_ = static_cast<int>(msg.wParam);
+      continue;
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);

@@ -2,9 +2,13 @@
 // The WindowSystem port over user32: the real desktop, the real AOL client (or
 // aolsim.exe), the thread's message queue and the performance counter.
 //
-// Messages to other programs' windows go out with SendMessageTimeout and
-// SMTO_ABORTIFHUNG, so a hung client costs at most `sendTimeoutMs` per message
-// and never freezes this program. Timers are SetTimer timers of a hidden
+// Nothing here waits on another program without a limit: messages to other
+// programs' windows go out with SendMessageTimeout and SMTO_ABORTIFHUNG, so a
+// hung client costs at most `sendTimeoutMs` per message (and nothing once the
+// system deems it hung); captions are read from the system, not asked of the
+// window; show commands and activation are only asked, never waited for.
+// While a message waits for its answer, messages sent to this thread's own
+// windows are still answered. Timers are SetTimer timers of a hidden
 // message-only window; their ticks run from the pump (ProcessPendingEvents),
 // never from a wait. One object per thread; it must be made and used on the
 // thread whose messages it pumps.
@@ -23,9 +27,6 @@ namespace qv {
 struct Win32Options {
   // How long one message to another window may take before it is given up.
   unsigned sendTimeoutMs = 5000;
-  // How long ActivateByTitle and Activate wait for the window to become the
-  // foreground window (the switch completes asynchronously).
-  double foregroundWait = 2.0;
 };
 
 class Win32WindowSystem final : public WindowSystem {
@@ -74,6 +75,11 @@ class Win32WindowSystem final : public WindowSystem {
   // The hidden window that owns the timers (for tests).
   HWND TimerWindow() const { return sink_; }
 
+  // Whether a WM_QUIT reached the pump, and its exit code. The pump takes it
+  // out of the queue and goes on; the program's outermost loop ends on it.
+  bool QuitRequested() const { return quit_; }
+  int QuitCode() const { return quitCode_; }
+
  private:
   struct Timer {
     std::function<void()> tick;
@@ -86,7 +92,10 @@ class Win32WindowSystem final : public WindowSystem {
   // is hung, or the time runs out.
   LRESULT Send(Hwnd window, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendW(Hwnd window, UINT msg, WPARAM wParam, LPARAM lParam);
-  bool BringToForeground(HWND window);
+  // ShowWindow for this thread's windows, ShowWindowAsync for any other's.
+  void Show(Hwnd window, int command);
+  // The caption of `window`, at most `most` characters of it.
+  std::string Caption(Hwnd window, std::size_t most);
 
   Win32Options options_;
   HWND sink_ = nullptr;
@@ -96,6 +105,8 @@ class Win32WindowSystem final : public WindowSystem {
   // A tick that threw: the exception leaves DispatchMessage's system frames
   // behind and goes on from ProcessPendingEvents.
   std::exception_ptr pending_;
+  bool quit_ = false;
+  int quitCode_ = 0;
 };
 
 }  // namespace qv

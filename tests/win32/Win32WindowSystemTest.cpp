@@ -215,5 +215,20 @@ TEST_F(Win32WindowSystemTest, WaitingForAWindowThatNeverComesBarelyUsesTheProces
   EXPECT_LT(share, 0.02);
 }
 
+TEST_F(Win32WindowSystemTest, AQueuedQuitNeitherEndsNorSpinsTheWaits) {
+  AolDriver driver(windows_);
+  PostQuitMessage(7);
+  const double cpu0 = ProcessCpu();
+  const double t0 = windows_.Now();
+  driver.Wait(1.0);
+  const double elapsed = windows_.Now() - t0;
+  const double share = (ProcessCpu() - cpu0) / elapsed;
+  std::printf("waiting 1 s with a quit queued: %.2f%% of one core\n", share * 100);
+  EXPECT_GE(elapsed, 0.99);
+  EXPECT_LT(share, 0.05);
+  EXPECT_TRUE(windows_.QuitRequested());
+  EXPECT_EQ(windows_.QuitCode(), 7);
+}
+
 }  // namespace
 }  // namespace qv
