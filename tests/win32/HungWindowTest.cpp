@@ -85,6 +85,9 @@ TEST(HungWindow, NoCallWaitsLongerThanItsLimit) {
     std::function<void()> run;
   };
   const Case cases[] = {
+      {"ShowMinimized", [&] { windows.ShowMinimized(frame); }},
+      {"ShowNormal", [&] { windows.ShowNormal(frame); }},
+      {"Activate", [&] { windows.Activate(frame); }},
       {"Title", [&] { EXPECT_EQ(windows.Title(frame, 250), "Hung Frame \xE9"); }},
       {"TitleLength", [&] { EXPECT_EQ(windows.TitleLength(frame), 12u); }},
       {"ClassName", [&] { EXPECT_EQ(windows.ClassName(list, 250), "QvHungList"); }},
@@ -94,9 +97,6 @@ TEST(HungWindow, NoCallWaitsLongerThanItsLimit) {
       {"ListCount", [&] { windows.ListCount(list); }},
       {"ListTextLength", [&] { windows.ListTextLength(list, 0); }},
       {"ListText", [&] { windows.ListText(list, 0); }},
-      {"ShowMinimized", [&] { windows.ShowMinimized(frame); }},
-      {"ShowNormal", [&] { windows.ShowNormal(frame); }},
-      {"Activate", [&] { windows.Activate(frame); }},
       {"ActivateByTitle", [&] { windows.ActivateByTitle("Hung Frame \xE9"); }},
       {"Foreground", [&] { windows.Foreground(); }},
       {"LButtonDown", [&] { windows.LButtonDown(edit); }},

@@ -8,10 +8,10 @@
 # bare skin drags it with the left button alone; the minimize area minimizes
 # it with its title, and restored it has no title and
 # its size again; the help area opens the help window "quorvhlep" (once,
-# however often it is clicked); closing the main window leaves
-# the program running until the help window's close area is clicked; the
-# mailbox choice is then stored in the registry, and the click sound has been
-# put beside the program. With aolsim.exe (the replacement AOL client) a second
+# however often it is clicked) and its close area closes it; closing the main
+# window ends the program, the help window open or not; the mailbox choice is
+# then stored in the registry, and the click sound has been put beside the
+# program. With aolsim.exe (the replacement AOL client) a second
 # run goes beside it: a key closes the splash; the options menu's Trigger
 # proposes the signed-on name in the input dialog, its Advertise says its
 # lines; Get List takes the open New Mail box, Start lays the running overlay
@@ -102,15 +102,17 @@ sleep 1
 check count quorvhlep 1 || fail "a second help window"
 sleep 1
 shot -help
-check close Quorvane gone Quorvane 40 || fail "closing the main window"
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the program ended while its help window was open"
 check click quorvhlep 177 22 gone quorvhlep 20 || fail "closing the help window"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the program ended with its help window"
+# With the help window open again, closing the main window ends the program.
+check click Quorvane 280 12 wait quorvhlep 20 || fail "help window, again"
+check close Quorvane gone Quorvane 40 || fail "closing the main window"
 for ((i = 0; i < 100; i++)); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2
 done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end with its last window"
+kill -0 "$pid" 2>/dev/null && fail "the program did not end with its main window"
 wait "$pid"
 rc=$?
 ((rc == 0)) || fail "exit code $rc"
