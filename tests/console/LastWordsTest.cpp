@@ -43,7 +43,7 @@ TEST_F(LastWords, CloseDuringAnAnnouncementSaysAllThreeLinesAndNothingAfter) {
     SCOPED_TRACE(c.what);
     ServerState s;
     RecordingDriver d;
-    Announcer a{d, s};
+    Announcer a{d};
     RecordingWindow w;
     InMemorySettingsStore st;
     Console con{{s, d, a, w, st, [] { return std::string("9:05:07 PM"); }}};
@@ -128,7 +128,7 @@ TEST_F(LastWords, EnterTakesTheTextAsItStoodAtThatEnter) {
     SCOPED_TRACE(c.what);
     ServerState s;
     RecordingDriver d;
-    Announcer a{d, s};
+    Announcer a{d};
     RecordingWindow w;
     InMemorySettingsStore st;
     Console con{{s, d, a, w, st, [] { return std::string("9:05:07 PM"); }}};
