@@ -8,44 +8,66 @@ namespace qv {
 
 using namespace aol;
 
+// A window as the client puts it on the screen: the window itself (piece 0),
+// then its controls in z-order, front to back, each under an earlier piece.
+struct AolClient::Plan {
+  struct Piece {
+    std::size_t parent = 0;  // index of an earlier piece (unused for piece 0)
+    std::string className;
+    std::string text;
+    std::shared_ptr<Control> control;  // may be null
+  };
+  WindowId root = 0;      // the parent of piece 0; 0: a top-level window
+  bool activate = false;  // top-level: becomes the foreground window
+  std::vector<Piece> pieces;
+  std::vector<WindowId> made;
+
+  // Adds a piece under piece `parent`; gives its index.
+  std::size_t Add(std::size_t parent, const char* cls, std::string text = {},
+                  std::shared_ptr<Control> control = nullptr) {
+    pieces.push_back({parent, cls, std::move(text), std::move(control)});
+    return pieces.size() - 1;
+  }
+};
+
+struct AolClient::BoxMail {
+  int id = 0;
+  MailEntry entry;
+};
+
 struct AolClient::MailboxState {
   Mailbox which = Mailbox::NewMail;
   WindowId window = 0;
   std::shared_ptr<ListControl> tree;
-  bool readPending = false;  // a Read click waits for its reaction
 };
 
 struct AolClient::OpenMail {
   Mailbox box = Mailbox::NewMail;
-  int index = 0;
+  int id = 0;
   std::string subject;
   WindowId window = 0;
-  WindowId forward = 0;        // its forward window, once opened
-  bool forwardPending = false;  // a Forward click waits for its reaction
 };
 
 struct AolClient::MailForm {
   MailKind kind = MailKind::New;
+  bool operatorOwn = false;  // opened by the operator (compose action)
   WindowId window = 0;
-  WindowId recipient = 0;
-  WindowId subject = 0;
-  WindowId text = 0;
+  std::shared_ptr<Control> recipient;
+  std::shared_ptr<Control> subject;
+  std::shared_ptr<Control> text;
   WindowId error = 0;  // the error window that refused it
-  bool sending = false;
 };
 
 struct AolClient::ImForm {
   WindowId window = 0;
-  WindowId recipient = 0;
-  WindowId message = 0;
-  bool sending = false;
+  std::shared_ptr<Control> recipient;
+  std::shared_ptr<Control> message;
 };
 
 struct AolClient::PrefsDialog {
   WindowId window = 0;
   std::shared_ptr<CheckBox> first;
   std::shared_ptr<CheckBox> second;
-  bool confirming = false;
 };
 
 namespace {
@@ -56,69 +78,115 @@ constexpr std::size_t kTranscriptLines = 250;
 constexpr std::size_t kRoomCapacity = 23;
 
 // Filler icon titles; the working icons are put at their places among them.
-const char* const kIconNames[] = {"Read",  "Write", "Mail Center", "Print", "My Files", "My AOL",
-                                  "Favorites", "Internet", "Channels", "People", "Quotes", "Perks",
-                                  "Weather", "Font", "Size", "Bold", "Italic", "Underline",
-                                  "Color", "Attach", "Address Book", "Spell Check", "Send Later"};
+const char* const kIconNames[] = {"Read",      "Write",    "Mail Center",  "Print",       "My Files",  "My AOL",
+                                  "Favorites", "Internet", "Channels",     "People",      "Quotes",    "Perks",
+                                  "Weather",   "Font",     "Size",         "Bold",        "Italic",    "Underline",
+                                  "Color",     "Attach",   "Address Book", "Spell Check", "Send Later"};
 
 const char* IconName(int i) {
   const int n = static_cast<int>(sizeof kIconNames / sizeof kIconNames[0]);
   return kIconNames[i % n];
 }
 
+// The controls that answer WM_GETTEXT from a content of their own.
+bool KeepsContent(const std::string& cls) { return cls == kRichClass || cls == kEditClass || cls == kViewClass; }
+
+std::shared_ptr<Control> Bare() { return std::make_shared<Control>(); }
+
+std::shared_ptr<Clickable> OnClick(std::function<void()> fn) { return std::make_shared<Clickable>(std::move(fn)); }
+
 }  // namespace
 
 AolClient::AolClient(ClientHost& host, ClientConfig config) : host_(host), config_(std::move(config)) {
-  if (!config_.present) return;
-  BuildFrame();
-  if (!config_.screenName.empty()) BuildWelcome();
-  BuildChatRoom();  // in front of the welcome window
+  prefFirst_ = config_.prefFirst;
+  prefSecond_ = config_.prefSecond;
+  for (const MailEntry& e : config_.newMail) newMail_.push_back({nextMailId_++, e});
+  for (const MailEntry& e : config_.flashMail) flashMail_.push_back({nextMailId_++, e});
+  if (config_.present) Build();
+  started_ = true;
 }
 
-AolClient::~AolClient() {
-  *alive_ = false;
-  for (WindowId w : topLevel_) host_.Destroy(w);
-  host_.Destroy(frame_);
-}
+AolClient::~AolClient() { Quit(); }
 
 // --- Making windows ----------------------------------------------------------------
 
-template <class T>
-std::shared_ptr<T> AolClient::Bind(std::shared_ptr<T> control, WindowId parent, const char* cls, std::string title) {
-  NewWindow desc;
-  desc.className = cls;
-  desc.title = std::move(title);
-  desc.parent = parent;
-  control->Bind(host_.Create(desc, control));
-  return control;
+WindowId AolClient::Put(const std::shared_ptr<Plan>& plan, std::function<void()> done) {
+  plan->made.assign(plan->pieces.size(), 0);
+  if (plan->pieces.empty()) return 0;
+  PutPiece(*plan, 0);
+  if (started_ && config_.pace > 0) {
+    PutRest(plan, 1, std::move(done));
+  } else {
+    for (std::size_t i = 1; i < plan->pieces.size(); ++i) PutPiece(*plan, i);
+    if (done) done();
+  }
+  return plan->made[0];
 }
 
-WindowId AolClient::Plain(WindowId parent, const char* cls, std::string title) {
-  NewWindow desc;
-  desc.className = cls;
-  desc.title = std::move(title);
-  desc.parent = parent;
-  return host_.Create(desc, nullptr);
+void AolClient::PutRest(const std::shared_ptr<Plan>& plan, std::size_t next, std::function<void()> done) {
+  if (next >= plan->pieces.size()) {
+    if (done) done();
+    return;
+  }
+  After(config_.pace, [this, plan, next, done = std::move(done)] {
+    if (!Alive(plan->made[0])) return;  // closed while it was being built
+    PutPiece(*plan, next);
+    PutRest(plan, next + 1, done);
+  });
 }
 
-WindowId AolClient::NewChild(std::string title) {
+void AolClient::PutPiece(Plan& plan, std::size_t index) {
+  const Plan::Piece& piece = plan.pieces[index];
   NewWindow desc;
-  desc.className = kChildClass;
-  desc.title = std::move(title);
-  desc.parent = mdi_;
-  desc.atFront = true;
-  return host_.Create(desc, nullptr);
+  desc.className = piece.className;
+  desc.title = piece.text;
+  desc.keepsContent = KeepsContent(piece.className);
+  if (index == 0) {
+    desc.parent = plan.root;
+    desc.atFront = plan.root != 0;
+    desc.activate = plan.root == 0 && plan.activate;
+  } else {
+    desc.parent = plan.made[piece.parent];
+    if (desc.parent == 0) return;
+  }
+  const WindowId id = host_.Create(desc, piece.control);
+  plan.made[index] = id;
+  if (piece.control) piece.control->Bind(id);
 }
 
-void AolClient::Later(std::function<void()> reaction) {
+std::shared_ptr<AolClient::Plan> AolClient::ChildPlan(std::string title) {
+  auto plan = std::make_shared<Plan>();
+  plan->root = MdiArea();
+  plan->pieces.push_back({0, kChildClass, std::move(title), nullptr});
+  return plan;
+}
+
+std::shared_ptr<Clickable> AolClient::Reaction(std::function<void()> react) {
+  auto pending = std::make_shared<bool>(false);
+  return OnClick([this, pending, react = std::move(react)] {
+    if (config_.mergeEarlyClicks && *pending) return;
+    *pending = true;
+    Later([pending, react] {
+      *pending = false;
+      react();
+    });
+  });
+}
+
+void AolClient::After(double delay, std::function<void()> reaction) {
   std::weak_ptr<bool> alive = alive_;
-  host_.After(config_.delay, [alive, reaction = std::move(reaction)] {
+  host_.After(delay, [alive, reaction = std::move(reaction)] {
     auto a = alive.lock();
     if (a && *a) reaction();
   });
 }
 
-bool AolClient::Alive(WindowId window) { return window != 0 && host_.Exists(window); }
+bool AolClient::Alive(WindowId window) const { return window != 0 && host_.Exists(window); }
+
+WindowId AolClient::Frame() const { return frame_ ? frame_->Id() : 0; }
+WindowId AolClient::MdiArea() const { return mdi_ && Alive(mdi_->Id()) ? mdi_->Id() : 0; }
+WindowId AolClient::TranscriptField() const { return transcript_ ? transcript_->Id() : 0; }
+WindowId AolClient::EntryField() const { return entry_ ? entry_->Id() : 0; }
 
 std::string AolClient::Speaker() const {
   return config_.screenName.empty() ? std::string(kGuestName) : config_.screenName;
@@ -126,55 +194,101 @@ std::string AolClient::Speaker() const {
 
 WindowId AolClient::MailboxWindow(Mailbox which) const {
   for (const auto& box : mailboxes_) {
-    if (box->which == which && host_.Exists(box->window)) return box->window;
+    if (box->which == which && Alive(box->window)) return box->window;
   }
   return 0;
 }
 
-void AolClient::BuildFrame() {
-  NewWindow desc;
-  desc.className = kFrameClass;
-  desc.title = kFrameTitle;
-  desc.activate = true;
-  auto keys = std::make_shared<KeyTarget>([this](char modifier, char key) { OnFrameKey(modifier, key); });
-  frame_ = host_.Create(desc, keys);
-  keys->Bind(frame_);
+// --- Start and end -------------------------------------------------------------------
 
-  const WindowId toolbar = Plain(frame_, kToolbarClass);
-  const WindowId inner = Plain(toolbar, kInnerToolbarClass);
-  Plain(inner, kIconClass, IconName(0));
-  Bind(std::make_shared<Clickable>([this] { Later([this] { OpenCompose(); }); }), inner, kIconClass, IconName(1));
-  for (int i = 2; i < 8; ++i) Plain(inner, kIconClass, IconName(i));
-  mdi_ = Plain(frame_, kMdiClass);
+void AolClient::Build() {
+  running_ = true;
+  BuildFrame([this] {
+    auto room = [this] { BuildChatRoom(); };  // in front of the welcome window
+    if (config_.screenName.empty()) {
+      room();
+    } else {
+      BuildWelcome(room);
+    }
+  });
+}
+
+void AolClient::Quit() {
+  if (!running_) return;
+  running_ = false;
+  *alive_ = false;
+  alive_ = std::make_shared<bool>(true);
+  for (WindowId w : topLevel_) host_.Destroy(w);
+  topLevel_.clear();
+  if (frame_) host_.Destroy(frame_->Id());
+  frame_.reset();
+  mdi_.reset();
+  transcript_.reset();
+  entry_.reset();
+  people_.reset();
+  chat_ = 0;
+  mailboxes_.clear();
+  mails_.clear();
+  forms_.clear();
+  ims_.clear();
+  prefs_.reset();
+  mailMenuOpen_ = false;
+}
+
+void AolClient::StartAgain() {
+  if (running_) return;
+  Build();
+}
+
+void AolClient::Hang(double seconds) { host_.Hang(seconds); }
+
+void AolClient::BuildFrame(std::function<void()> done) {
+  auto plan = std::make_shared<Plan>();
+  plan->activate = true;
+  frame_ = std::make_shared<KeyTarget>([this](char modifier, char key) { OnFrameKey(modifier, key); });
+  plan->pieces.push_back({0, kFrameClass, kFrameTitle, frame_});
+  const std::size_t toolbar = plan->Add(0, kToolbarClass);
+  const std::size_t inner = plan->Add(toolbar, kInnerToolbarClass);
+  plan->Add(inner, kIconClass, IconName(0));
+  plan->Add(inner, kIconClass, IconName(1), OnClick([this] { Later([this] { OpenCompose(); }); }));
+  for (int i = 2; i < 8; ++i) plan->Add(inner, kIconClass, IconName(i));
+  mdi_ = Bare();
+  plan->Add(0, kMdiClass, "", mdi_);
+  Put(plan, std::move(done));
 }
 
 void AolClient::BuildChatRoom() {
-  chat_ = NewChild(kChatRoomTitle);
-  transcript_ = Plain(chat_, kRichClass);
-  Plain(chat_, kStaticClass, "People Here");
-  people_ = Bind(std::make_shared<ListControl>(std::vector<std::string>{Speaker()}), chat_, kListboxClass, "");
-  Plain(chat_, kComboboxClass);
-  Plain(chat_, kIconClass, "Notify AOL");
-  Plain(chat_, kIconClass, "Chat Preferences");
-  auto entry = Bind(std::make_shared<EntryBox>(host_, [this](std::string line) { ShowOwnLine(line); }), chat_,
-                    kRichClass, "");
-  entry_ = entry->Id();
-  std::weak_ptr<EntryBox> weakEntry = entry;
-  Bind(std::make_shared<Clickable>([weakEntry] {
-         if (auto e = weakEntry.lock()) e->SendLine();
-       }),
-       chat_, kIconClass, "Send");
+  auto plan = ChildPlan(kChatRoomTitle);
+  if (plan->root == 0) return;
+  transcript_ = Bare();
+  plan->Add(0, kRichClass, "", transcript_);
+  plan->Add(0, kStaticClass, "People Here");
+  people_ = std::make_shared<ListControl>(std::vector<std::string>{Speaker()});
+  plan->Add(0, kListboxClass, "", people_);
+  plan->Add(0, kComboboxClass);
+  plan->Add(0, kIconClass, "Notify AOL");
+  plan->Add(0, kIconClass, "Chat Preferences");
+  entry_ = std::make_shared<EntryBox>(
+      host_, [this](std::string line) { ShowOwnLine(line); }, config_.chatLimitLines, config_.chatLimitSeconds);
+  plan->Add(0, kRichClass, "", entry_);
+  std::weak_ptr<EntryBox> weakEntry = entry_;
+  plan->Add(0, kIconClass, "Send", OnClick([weakEntry] {
+              if (auto e = weakEntry.lock()) e->SendLine();
+            }));
+  chat_ = Put(plan);
 }
 
-void AolClient::BuildWelcome() {
-  const WindowId welcome = NewChild(kWelcomeOpen + config_.screenName + "!");
-  Plain(welcome, kStaticClass, "You have mail");
-  for (int i = 0; i < 4; ++i) Plain(welcome, kIconClass, IconName(i + 8));
+void AolClient::BuildWelcome(std::function<void()> done) {
+  auto plan = ChildPlan(kWelcomeOpen + config_.screenName + "!");
+  if (plan->root == 0) return;
+  plan->Add(0, kStaticClass, "You have mail");
+  for (int i = 0; i < 4; ++i) plan->Add(0, kIconClass, IconName(i + 8));
+  Put(plan, std::move(done));
 }
 
 // --- Chat room ------------------------------------------------------------------------
 
-std::string AolClient::Transcript() { return host_.Text(transcript_); }
+std::string AolClient::Transcript() { return host_.Text(TranscriptField()); }
 
 void AolClient::ShowOwnLine(const std::string& line) {
   record_.said.push_back({host_.Now(), line});
@@ -186,8 +300,9 @@ void AolClient::MemberSays(std::string_view name, std::string_view message) {
 }
 
 void AolClient::AppendTranscript(const std::string& name, const std::string& text) {
-  if (!Alive(transcript_)) return;
-  std::string all = host_.Text(transcript_);
+  const WindowId transcript = TranscriptField();
+  if (!Alive(transcript)) return;
+  std::string all = host_.Text(transcript);
   if (!all.empty()) all += '\r';
   all += name + ":" + kTranscriptSeparator + text;
   // Older lines scroll away: the window keeps the last kTranscriptLines.
@@ -197,13 +312,13 @@ void AolClient::AppendTranscript(const std::string& name, const std::string& tex
     for (std::size_t dropped = 0; dropped <= breaks - kTranscriptLines; ++dropped) cut = all.find('\r', cut) + 1;
     all.erase(0, cut);
   }
-  host_.SetText(transcript_, all);
+  host_.SetText(transcript, all);
   record_.room.push_back({host_.Now(), name, text});
   if (people_) {
     const auto& names = people_->Entries();
     if (std::find(names.begin(), names.end(), name) == names.end()) {
       // A full room: the one who came first (after the client itself) has left.
-      if (names.size() >= kRoomCapacity) people_->RemoveAt(1);
+      if (names.size() >= kRoomCapacity) people_->Remove(1);
       people_->Add(name);
     }
   }
@@ -213,129 +328,170 @@ void AolClient::BringChatToFront() { host_.ShowNormal(chat_); }
 
 // --- Mailboxes and mail windows ---------------------------------------------------
 
+std::vector<AolClient::BoxMail>& AolClient::Box(Mailbox which) {
+  return which == Mailbox::NewMail ? newMail_ : flashMail_;
+}
+
+const std::vector<AolClient::BoxMail>& AolClient::Box(Mailbox which) const {
+  return which == Mailbox::NewMail ? newMail_ : flashMail_;
+}
+
+std::vector<std::string> AolClient::MailboxSubjects(Mailbox which) const {
+  std::vector<std::string> subjects;
+  for (const BoxMail& m : Box(which)) subjects.push_back(m.entry.subject);
+  return subjects;
+}
+
 bool AolClient::OpenMailbox(Mailbox which) {
-  if (!config_.present) return false;
+  if (!running_ || MdiArea() == 0) return false;
   if (const WindowId open = MailboxWindow(which)) {
     host_.ShowNormal(open);
     return true;
   }
   const bool isNew = which == Mailbox::NewMail;
-  const auto& entries = isNew ? config_.newMail : config_.flashMail;
   std::vector<std::string> lines;
-  for (const MailEntry& e : entries) lines.push_back(e.TreeText());
+  for (const BoxMail& m : Box(which)) lines.push_back(m.entry.TreeText());
 
   auto box = std::make_shared<MailboxState>();
   box->which = which;
-  box->window = NewChild(isNew ? config_.screenName + kNewMailTail : std::string(kFlashMailTitle));
+  box->tree = std::make_shared<ListControl>(lines);
+  auto plan = ChildPlan(isNew ? config_.screenName + kNewMailTail : std::string(kFlashMailTitle));
   if (isNew) {
-    const WindowId tabs = Plain(box->window, kTabControlClass);
-    const WindowId page = Plain(tabs, kTabPageClass, "New Mail");
-    box->tree = Bind(std::make_shared<ListControl>(lines), page, kTreeClass, "");
+    const std::size_t tabs = plan->Add(0, kTabControlClass);
+    plan->Add(plan->Add(tabs, kTabPageClass, "New Mail"), kTreeClass, "", box->tree);
     for (const char* other : {"Old Mail", "Sent Mail"}) {
-      Bind(std::make_shared<ListControl>(), Plain(tabs, kTabPageClass, other), kTreeClass, "");
+      plan->Add(plan->Add(tabs, kTabPageClass, other), kTreeClass, "", std::make_shared<ListControl>());
     }
   } else {
-    box->tree = Bind(std::make_shared<ListControl>(lines), box->window, kTreeClass, "");
+    plan->Add(0, kTreeClass, "", box->tree);
   }
   std::weak_ptr<MailboxState> weakBox = box;
-  Bind(std::make_shared<Clickable>([this, weakBox] {
-         auto b = weakBox.lock();
-         if (!b || b->readPending) return;  // clicks before the reaction are one click
-         b->readPending = true;
-         Later([this, weakBox] {
-           if (auto bb = weakBox.lock()) OpenSelectedMail(bb);
-         });
-       }),
-       box->window, kIconClass, "Read");
-  Plain(box->window, kIconClass, "Status");
-  Plain(box->window, kIconClass, "Keep As New");
-  Plain(box->window, kIconClass, "Delete");
-  mailboxes_.erase(std::remove_if(mailboxes_.begin(), mailboxes_.end(),
-                                  [this](const auto& b) { return !host_.Exists(b->window); }),
-                   mailboxes_.end());
+  auto onSelected = [this, weakBox](void (AolClient::*act)(const std::shared_ptr<MailboxState>&)) {
+    return Reaction([this, weakBox, act] {
+      if (auto b = weakBox.lock()) (this->*act)(b);
+    });
+  };
+  auto mark = [this, weakBox](bool remove) {
+    return Reaction([this, weakBox, remove] {
+      if (auto b = weakBox.lock()) MarkSelectedMail(b, remove);
+    });
+  };
+  plan->Add(0, kIconClass, "Read", onSelected(&AolClient::OpenSelectedMail));
+  plan->Add(0, kIconClass, "Status");
+  plan->Add(0, kIconClass, "Keep As New", mark(false));  // the first icon +2
+  plan->Add(0, kIconClass, "Delete", mark(true));        // the first icon +3
+  box->window = Put(plan);
+  mailboxes_.erase(
+      std::remove_if(mailboxes_.begin(), mailboxes_.end(), [this](const auto& b) { return !Alive(b->window); }),
+      mailboxes_.end());
   mailboxes_.push_back(box);
   return true;
 }
 
-void AolClient::OpenSelectedMail(const std::shared_ptr<MailboxState>& box) {
-  box->readPending = false;
+void AolClient::MarkSelectedMail(const std::shared_ptr<MailboxState>& box, bool remove) {
   if (!Alive(box->window)) return;
-  const Mailbox which = box->which;
   const int index = box->tree->Selection();
-  const auto& entries = which == Mailbox::NewMail ? config_.newMail : config_.flashMail;
-  if (index < 0 || index >= static_cast<int>(entries.size())) return;
+  const auto& mails = Box(box->which);
+  if (index < 0 || index >= static_cast<int>(mails.size())) return;
+  if (remove) {
+    DeleteMail(box->which, mails[static_cast<std::size_t>(index)].id);
+  } else {
+    record_.kept.push_back({host_.Now(), mails[static_cast<std::size_t>(index)].entry.subject});
+  }
+}
 
-  // A mail already open comes in front instead of opening twice.
+void AolClient::DeleteMail(Mailbox which, int id) {
+  auto& mails = Box(which);
+  const auto it = std::find_if(mails.begin(), mails.end(), [id](const BoxMail& m) { return m.id == id; });
+  if (it == mails.end()) return;  // deleted before
+  const int index = static_cast<int>(it - mails.begin());
+  record_.deleted.push_back({host_.Now(), it->entry.subject});
+  mails.erase(it);
+  for (const auto& box : mailboxes_) {
+    if (box->which == which && Alive(box->window)) box->tree->Remove(index);
+  }
+}
+
+void AolClient::OpenSelectedMail(const std::shared_ptr<MailboxState>& box) {
+  if (!Alive(box->window) || MdiArea() == 0) return;
+  const int index = box->tree->Selection();
+  const auto& mails = Box(box->which);
+  if (index < 0 || index >= static_cast<int>(mails.size())) return;
+  const BoxMail& entry = mails[static_cast<std::size_t>(index)];
+
+  auto mail = std::make_shared<OpenMail>();
+  mail->box = box->which;
+  mail->id = entry.id;
+  mail->subject = entry.entry.subject;
+  auto plan = ChildPlan(entry.entry.subject);
+  plan->Add(0, kRichClass,
+            "Sent: " + entry.entry.date + "\rFrom: " + entry.entry.sender + "\r\r" + entry.entry.subject);
+  for (const char* name : {"Prev", "Next", "Reply", "Reply All", "Add Address", "Print", "Save", "Keep As New"}) {
+    plan->Add(0, kIconClass, name);
+  }
+  std::weak_ptr<OpenMail> weakMail = mail;
+  plan->Add(0, kIconClass, "Forward", Reaction([this, weakMail] {  // the first icon +8
+              if (auto m = weakMail.lock()) OpenForward(m);
+            }));
+  plan->Add(0, kIconClass, "Delete", Reaction([this, weakMail] {
+              auto m = weakMail.lock();
+              if (!m || !Alive(m->window)) return;
+              DeleteMail(m->box, m->id);
+              host_.Destroy(m->window);
+            }));
+  mail->window = Put(plan);
   mails_.erase(std::remove_if(mails_.begin(), mails_.end(), [this](const auto& m) { return !Alive(m->window); }),
                mails_.end());
-  for (const auto& m : mails_) {
-    if (m->box == which && m->index == index) {
-      host_.ShowNormal(m->window);
-      return;
-    }
-  }
-  const MailEntry& entry = entries[static_cast<std::size_t>(index)];
-  auto mail = std::make_shared<OpenMail>();
-  mail->box = which;
-  mail->index = index;
-  mail->subject = entry.subject;
-  mail->window = NewChild(entry.subject);
-  host_.SetText(Plain(mail->window, kRichClass), "Sent: " + entry.date + "\rFrom: " + entry.sender + "\r\r" +
-                                                     entry.subject);
-  // Icons: the Forward icon is the first icon +8.
-  std::weak_ptr<OpenMail> weakMail = mail;
-  auto forward = [this, weakMail] {
-    auto m = weakMail.lock();
-    if (!m || m->forwardPending) return;
-    m->forwardPending = true;
-    Later([this, weakMail] {
-      if (auto mm = weakMail.lock()) OpenForward(mm);
-    });
-  };
-  const char* names[] = {"Prev", "Next", "Reply", "Reply All", "Add Address", "Print", "Save", "Keep As New"};
-  for (const char* name : names) Plain(mail->window, kIconClass, name);
-  Bind(std::make_shared<Clickable>(forward), mail->window, kIconClass, "Forward");
-  Plain(mail->window, kIconClass, "Delete");
   mails_.push_back(mail);
 }
 
 void AolClient::OpenForward(const std::shared_ptr<OpenMail>& mail) {
-  mail->forwardPending = false;
   if (!Alive(mail->window)) return;
-  if (Alive(mail->forward)) {
-    host_.ShowNormal(mail->forward);
-    return;
-  }
-  auto form = BuildMailForm(MailKind::Forward, kForwardOpen + mail->subject, kForwardOpen + mail->subject, 14);
-  mail->forward = form->window;
+  BuildMailForm(MailKind::Forward, kForwardOpen + mail->subject, kForwardOpen + mail->subject, 14);
 }
 
-void AolClient::OpenCompose() { BuildMailForm(MailKind::New, kComposeTitle, "", 18); }
+std::shared_ptr<AolClient::MailForm> AolClient::OpenCompose() {
+  return BuildMailForm(MailKind::New, kComposeTitle, "", 18);
+}
+
+void AolClient::OperatorCompose() {
+  if (!running_) return;
+  if (auto form = OpenCompose()) form->operatorOwn = true;
+}
+
+bool AolClient::CloseOperatorCompose() {
+  for (const auto& form : forms_) {
+    if (form->operatorOwn && Alive(form->window)) {
+      host_.Destroy(form->window);
+      return true;
+    }
+  }
+  return false;
+}
 
 std::shared_ptr<AolClient::MailForm> AolClient::BuildMailForm(MailKind kind, std::string title, std::string subject,
-                                                            int sendStep) {
+                                                              int sendStep) {
+  if (MdiArea() == 0) return nullptr;
   auto form = std::make_shared<MailForm>();
   form->kind = kind;
-  form->window = NewChild(std::move(title));
-  Plain(form->window, kStaticClass, "Send To:");
-  form->recipient = Bind(std::make_shared<EditField>(host_), form->window, kEditClass, "")->Id();
-  Plain(form->window, kStaticClass, "Copy To:");
-  Bind(std::make_shared<EditField>(host_), form->window, kEditClass, "");
-  Plain(form->window, kStaticClass, "Subject:");
-  form->subject = Bind(std::make_shared<EditField>(host_), form->window, kEditClass, std::move(subject))->Id();
-  form->text = Bind(std::make_shared<EditField>(host_), form->window, kRichClass, "")->Id();
+  form->recipient = std::make_shared<EditField>(host_);
+  form->subject = std::make_shared<EditField>(host_);
+  form->text = std::make_shared<EditField>(host_);
+  auto plan = ChildPlan(std::move(title));
+  plan->Add(0, kStaticClass, "Send To:");
+  plan->Add(0, kEditClass, "", form->recipient);
+  plan->Add(0, kStaticClass, "Copy To:");
+  plan->Add(0, kEditClass, "", std::make_shared<EditField>(host_));
+  plan->Add(0, kStaticClass, "Subject:");
+  plan->Add(0, kEditClass, std::move(subject), form->subject);
+  plan->Add(0, kRichClass, "", form->text);
+  for (int i = 0; i < sendStep; ++i) plan->Add(0, kIconClass, IconName(i + 13));
   std::weak_ptr<MailForm> weakForm = form;
-  auto send = [this, weakForm] {
-    auto f = weakForm.lock();
-    if (!f || f->sending) return;
-    f->sending = true;
-    Later([this, weakForm] {
-      if (auto ff = weakForm.lock()) DeliverMail(ff);
-    });
-  };
-  for (int i = 0; i < sendStep; ++i) Plain(form->window, kIconClass, IconName(i + 13));
-  Bind(std::make_shared<Clickable>(send), form->window, kIconClass, "Send Now");
-  Plain(form->window, kIconClass, "Send Later");
+  plan->Add(0, kIconClass, "Send Now", Reaction([this, weakForm] {
+              if (auto f = weakForm.lock()) DeliverMail(f);
+            }));
+  plan->Add(0, kIconClass, "Send Later");
+  form->window = Put(plan);
   forms_.erase(std::remove_if(forms_.begin(), forms_.end(), [this](const auto& f) { return !Alive(f->window); }),
                forms_.end());
   forms_.push_back(form);
@@ -343,43 +499,48 @@ std::shared_ptr<AolClient::MailForm> AolClient::BuildMailForm(MailKind kind, std
 }
 
 void AolClient::DeliverMail(const std::shared_ptr<MailForm>& form) {
-  form->sending = false;
   if (!Alive(form->window)) return;
-  const std::string to = host_.Text(form->recipient);
+  const std::string to = host_.Text(form->recipient->Id());
   if (Recipients(to).empty()) return;  // nobody to send to: the window stays as it is
   SentMail mail;
   mail.t = host_.Now();
   mail.kind = form->kind;
   mail.to = to;
-  mail.subject = host_.Text(form->subject);
-  mail.text = host_.Text(form->text);
+  mail.subject = host_.Text(form->subject->Id());
+  mail.text = host_.Text(form->text->Id());
   const std::vector<std::string> refused = RefusedRecipients(to, config_.refused);
   mail.refused = !refused.empty();
   record_.mails.push_back(mail);
 
   if (mail.refused) {
-    form->error = NewChild(kErrorTitle);
-    host_.SetText(Plain(form->error, kViewClass), ErrorText(refused));
-    const WindowId error = form->error;
-    Bind(std::make_shared<Clickable>([this, error] { host_.Destroy(error); }), error, kIconClass, kOkTitle);
+    auto plan = ChildPlan(kErrorTitle);
+    plan->Add(0, kViewClass, ErrorText(refused));
+    auto error = std::make_shared<WindowId>(0);
+    plan->Add(0, kIconClass, kOkTitle, OnClick([this, error] { host_.Destroy(*error); }));
+    *error = Put(plan);
+    form->error = *error;
     return;
   }
   if (form->kind == MailKind::New && config_.confirm) {
-    ShowConfirmDialog();  // the compose window stays until it is closed
+    ShowNotice(kMailSentNotice);  // the compose window stays until it is closed
     return;
   }
   host_.Destroy(form->window);
 }
 
-void AolClient::ShowConfirmDialog() {
-  NewWindow desc;
-  desc.className = kModalClass;
-  desc.title = kConfirmTitle;
-  desc.activate = true;
-  const WindowId dialog = host_.Create(desc, nullptr);
-  topLevel_.push_back(dialog);
-  Plain(dialog, kStaticClass, kMailSentNotice);
-  Bind(std::make_shared<Clickable>([this, dialog] { host_.Destroy(dialog); }), dialog, kButtonClass, kOkTitle);
+void AolClient::ShowNotice(const std::string& text) {
+  auto plan = std::make_shared<Plan>();
+  plan->activate = true;
+  plan->pieces.push_back({0, kModalClass, kConfirmTitle, nullptr});
+  plan->Add(0, kStaticClass, text);
+  auto dialog = std::make_shared<WindowId>(0);
+  plan->Add(0, kButtonClass, kOkTitle, OnClick([this, dialog] { host_.Destroy(*dialog); }));
+  *dialog = Put(plan);
+  topLevel_.push_back(*dialog);
+}
+
+void AolClient::Popup(std::string_view text) {
+  if (running_) ShowNotice(std::string(text));
 }
 
 int AolClient::CloseErrorWindows() {
@@ -409,35 +570,31 @@ void AolClient::OnFrameKey(char modifier, char key) {
 }
 
 void AolClient::OpenInstantMessage() {
-  if (!Alive(mdi_)) return;
+  if (MdiArea() == 0) return;
   auto im = std::make_shared<ImForm>();
-  im->window = NewChild(kImTitle);
-  Plain(im->window, kStaticClass, "To:");
-  im->recipient = Bind(std::make_shared<EditField>(host_), im->window, kEditClass, "")->Id();
-  im->message = Bind(std::make_shared<EditField>(host_), im->window, kRichClass, "")->Id();
-  std::weak_ptr<ImForm> weakIm = im;
-  auto send = [this, weakIm] {
-    auto i = weakIm.lock();
-    if (!i || i->sending) return;
-    i->sending = true;
-    Later([this, weakIm] {
-      if (auto ii = weakIm.lock()) DeliverInstantMessage(ii);
-    });
-  };
+  im->recipient = std::make_shared<EditField>(host_);
+  im->message = std::make_shared<EditField>(host_);
+  auto plan = ChildPlan(kImTitle);
+  plan->Add(0, kStaticClass, "To:");
+  plan->Add(0, kEditClass, "", im->recipient);
+  plan->Add(0, kRichClass, "", im->message);
   // The send icon is the first icon +9.
-  const char* names[] = {"Font", "Size", "Bold", "Italic", "Underline", "Color", "Link", "Smiley", "Get Info"};
-  for (const char* name : names) Plain(im->window, kIconClass, name);
-  Bind(std::make_shared<Clickable>(send), im->window, kIconClass, "Send");
-  ims_.erase(std::remove_if(ims_.begin(), ims_.end(), [this](const auto& i) { return !Alive(i->window); }),
-             ims_.end());
+  for (const char* name : {"Font", "Size", "Bold", "Italic", "Underline", "Color", "Link", "Smiley", "Get Info"}) {
+    plan->Add(0, kIconClass, name);
+  }
+  std::weak_ptr<ImForm> weakIm = im;
+  plan->Add(0, kIconClass, "Send", Reaction([this, weakIm] {
+              if (auto i = weakIm.lock()) DeliverInstantMessage(i);
+            }));
+  im->window = Put(plan);
+  ims_.erase(std::remove_if(ims_.begin(), ims_.end(), [this](const auto& i) { return !Alive(i->window); }), ims_.end());
   ims_.push_back(im);
 }
 
 void AolClient::DeliverInstantMessage(const std::shared_ptr<ImForm>& im) {
-  im->sending = false;
   if (!Alive(im->window)) return;
-  const std::string to = host_.Text(im->recipient);
-  const std::string text = host_.Text(im->message);
+  const std::string to = host_.Text(im->recipient->Id());
+  const std::string text = host_.Text(im->message->Id());
   if (NormalName(to).empty() || text.empty()) return;
   record_.ims.push_back({host_.Now(), to, text});
   const std::string who = NormalName(to);
@@ -450,48 +607,41 @@ void AolClient::DeliverInstantMessage(const std::shared_ptr<ImForm>& im) {
 }
 
 void AolClient::ShowMessageBox(const std::string& text) {
-  NewWindow desc;
-  desc.className = kMessageBoxClass;
-  desc.title = kMessageBoxTitle;
-  desc.activate = true;
-  const WindowId box = host_.Create(desc, nullptr);
-  topLevel_.push_back(box);
-  Plain(box, "Static", text);
-  Bind(std::make_shared<Clickable>([this, box] { host_.Destroy(box); }), box, "Button", kOkTitle);
+  auto plan = std::make_shared<Plan>();
+  plan->activate = true;
+  plan->pieces.push_back({0, kMessageBoxClass, kMessageBoxTitle, nullptr});
+  plan->Add(0, "Static", text);
+  auto box = std::make_shared<WindowId>(0);
+  plan->Add(0, "Button", kOkTitle, OnClick([this, box] { host_.Destroy(*box); }));
+  *box = Put(plan);
+  topLevel_.push_back(*box);
 }
 
 void AolClient::OpenPreferences() {
   if (prefs_ && Alive(prefs_->window)) return;  // one dialog at a time
   auto dialog = std::make_shared<PrefsDialog>();
-  NewWindow desc;
-  desc.className = kModalClass;
-  desc.title = kPrefsTitle;
-  desc.activate = true;
-  dialog->window = host_.Create(desc, nullptr);
-  topLevel_.push_back(dialog->window);
-  Plain(dialog->window, kStaticClass, "Mail Preferences");
-  dialog->first =
-      Bind(std::make_shared<CheckBox>(prefFirst_), dialog->window, kCheckboxClass, "Confirm mail after it has been sent");
-  dialog->second =
-      Bind(std::make_shared<CheckBox>(prefSecond_), dialog->window, kCheckboxClass, "Close mail after it has been sent");
-  Bind(std::make_shared<CheckBox>(true), dialog->window, kCheckboxClass, "Retain all mail I send");
+  dialog->first = std::make_shared<CheckBox>(prefFirst_);
+  dialog->second = std::make_shared<CheckBox>(prefSecond_);
+  auto plan = std::make_shared<Plan>();
+  plan->activate = true;
+  plan->pieces.push_back({0, kModalClass, kPrefsTitle, nullptr});
+  plan->Add(0, kStaticClass, "Mail Preferences");
+  plan->Add(0, kCheckboxClass, "Confirm mail after it has been sent", dialog->first);
+  plan->Add(0, kCheckboxClass, "Close mail after it has been sent", dialog->second);
+  plan->Add(0, kCheckboxClass, "Retain all mail I send", std::make_shared<CheckBox>(true));
   std::weak_ptr<PrefsDialog> weak = dialog;
-  Bind(std::make_shared<Clickable>([this, weak] {
-         auto d = weak.lock();
-         if (!d || d->confirming) return;
-         d->confirming = true;
-         Later([this, weak] {
-           if (auto dd = weak.lock()) ConfirmPreferences(dd);
-         });
-       }),
-       dialog->window, kIconClass, kOkTitle);
-  const WindowId window = dialog->window;
-  Bind(std::make_shared<Clickable>([this, window] { host_.Destroy(window); }), dialog->window, kIconClass, "Cancel");
+  plan->Add(0, kIconClass, kOkTitle, Reaction([this, weak] {
+              if (auto d = weak.lock()) ConfirmPreferences(d);
+            }));
+  plan->Add(0, kIconClass, "Cancel", OnClick([this, weak] {
+              if (auto d = weak.lock()) host_.Destroy(d->window);
+            }));
+  dialog->window = Put(plan);
+  topLevel_.push_back(dialog->window);
   prefs_ = dialog;
 }
 
 void AolClient::ConfirmPreferences(const std::shared_ptr<PrefsDialog>& dialog) {
-  dialog->confirming = false;
   if (!Alive(dialog->window)) return;
   prefFirst_ = dialog->first->Checked();
   prefSecond_ = dialog->second->Checked();

@@ -14,7 +14,9 @@ void SplitKeyword(std::string_view line, std::string_view* keyword, std::string_
   *text = *hasText ? line.substr(blank + 1) : std::string_view();
 }
 
-bool ParseSeconds(std::string_view text, double* out) {
+}  // namespace
+
+bool ParseClientSeconds(std::string_view text, double* out) {
   if (text.empty() || text.size() > 32) return false;
   for (char c : text) {
     if (!((c >= '0' && c <= '9') || c == '.')) return false;
@@ -24,6 +26,25 @@ bool ParseSeconds(std::string_view text, double* out) {
   const double v = std::strtod(s.c_str(), &end);
   if (end != s.c_str() + s.size() || !(v >= 0) || v > 3600) return false;
   *out = v;
+  return true;
+}
+
+namespace {
+
+bool ParseCount(std::string_view text, int* out) {
+  if (text.empty() || text.size() > 6) return false;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  *out = n;
+  return true;
+}
+
+bool ParseOnOff(std::string_view text, bool* out) {
+  if (text != "on" && text != "off") return false;
+  *out = text == "on";
   return true;
 }
 
@@ -65,10 +86,39 @@ DirectiveResult ApplyClientDirective(std::string_view line, ClientConfig& config
     config.refused.emplace_back(text);
     return DirectiveResult::Applied;
   }
-  if (keyword == "delay") {
+  if (keyword == "delay" || keyword == "pace") {
     double seconds = 0;
-    if (!hasText || !ParseSeconds(text, &seconds)) return bad("needs seconds (0 to 3600)");
-    config.delay = seconds;
+    if (!hasText || !ParseClientSeconds(text, &seconds)) return bad("needs seconds (0 to 3600)");
+    (keyword == "delay" ? config.delay : config.pace) = seconds;
+    return DirectiveResult::Applied;
+  }
+  if (keyword == "chatlimit") {
+    std::string_view count, seconds;
+    bool hasSeconds = false;
+    SplitKeyword(text, &count, &seconds, &hasSeconds);
+    int lines = 0;
+    double window = 0;
+    if (!hasText || !hasSeconds || !ParseCount(count, &lines) || lines < 1 || !ParseClientSeconds(seconds, &window) ||
+        !(window > 0))
+      return bad("needs N SECONDS: a number of lines from 1 and seconds above 0");
+    config.chatLimitLines = lines;
+    config.chatLimitSeconds = window;
+    return DirectiveResult::Applied;
+  }
+  if (keyword == "clicks") {
+    if (text != "separate" && text != "merged") return bad("needs separate or merged");
+    config.mergeEarlyClicks = text == "merged";
+    return DirectiveResult::Applied;
+  }
+  if (keyword == "prefs") {
+    std::string_view first, second;
+    bool hasSecond = false;
+    SplitKeyword(text, &first, &second, &hasSecond);
+    bool one = false, two = false;
+    if (!hasText || !hasSecond || !ParseOnOff(first, &one) || !ParseOnOff(second, &two))
+      return bad("needs two states, each on or off");
+    config.prefFirst = one;
+    config.prefSecond = two;
     return DirectiveResult::Applied;
   }
   return DirectiveResult::NotClient;

@@ -1,7 +1,8 @@
 #pragma once
 // How the replacement AOL client is set up: the client directives of a
-// scenario (signon, noclient, newmail, flashmail, refuse, confirm, delay), and
-// what it records of its run. Texts are Windows-1252.
+// scenario (signon, noclient, newmail, flashmail, refuse, confirm, delay,
+// pace, chatlimit, prefs, clicks), and what it records of its run. Texts are
+// Windows-1252.
 
 #include <string>
 #include <string_view>
@@ -25,6 +26,21 @@ struct ClientConfig {
   std::vector<std::string> refused;    // screen names whose mail is refused
   bool confirm = false;                // every sent new mail is confirmed by a modal OK dialog
   double delay = 0.05;                 // seconds the client takes to react to a click or key
+  // Every window the client opens after it has started is built piece by
+  // piece: the window with its title first, then its controls in z-order, one
+  // every `pace` seconds, each with its text. 0: whole at once.
+  double pace = 0;
+  // The chat entry box sends at most `chatLimitLines` lines in any
+  // `chatLimitSeconds`; 0 lines: no limit.
+  int chatLimitLines = 0;
+  double chatLimitSeconds = 0;
+  // Clicks on a control that come before the reaction to an earlier click on
+  // it count as that one click (true), or each is a click of its own (false:
+  // two clicks on Read open the mail twice), as in the real client.
+  bool mergeEarlyClicks = true;
+  // The Mail Preferences dialog's first two check boxes when the client starts.
+  bool prefFirst = true;
+  bool prefSecond = false;
 };
 
 enum class DirectiveResult { NotClient, Applied, Bad };
@@ -35,6 +51,9 @@ enum class DirectiveResult { NotClient, Applied, Bad };
 // NotClient: the line is something else (left for the caller); Bad: a client
 // directive with a missing or wrong argument, `error` says why.
 DirectiveResult ApplyClientDirective(std::string_view line, ClientConfig& config, std::string* error);
+
+// Seconds of a client directive or action: digits and a point, 0 to 3600.
+bool ParseClientSeconds(std::string_view text, double* seconds);
 
 // Splits the text of the action `say NAME: MESSAGE` (what follows "say "):
 // the name is everything before the first ": ", the message everything after
@@ -78,12 +97,19 @@ struct ConfirmedPrefs {  // the check boxes of a confirmed Mail Preferences dial
   bool second = false;
 };
 
+struct MarkedMail {  // a mail of a mailbox that one of its icons acted on
+  double t = 0;
+  std::string subject;
+};
+
 struct ClientRecord {
   std::vector<RoomLine> room;
   std::vector<SaidLine> said;
   std::vector<SentMail> mails;
   std::vector<SentIm> ims;
   std::vector<ConfirmedPrefs> prefs;
+  std::vector<MarkedMail> deleted;  // by a Delete icon (mailbox or mail window)
+  std::vector<MarkedMail> kept;     // by the mailbox's Keep As New icon
 };
 
 }  // namespace qv

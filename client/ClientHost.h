@@ -46,12 +46,19 @@ class ClientWindow {
 };
 
 // How a window is made. Text is Windows-1252.
+//
+// A window's caption is what the system holds for it (GetWindowText from
+// another program); its text is what WM_GETTEXT gives. For most windows the
+// two are one. A control that `keepsContent` (the client's rich text, edit
+// and view controls) answers WM_GETTEXT/WM_SETTEXT from a content of its
+// own: `title` is then its first content, and its caption stays empty.
 struct NewWindow {
   std::string className;
-  std::string title;        // a window's title is also its text (WM_GETTEXT)
+  std::string title;
   WindowId parent = 0;      // 0: top-level
   bool atFront = false;     // in front of its siblings (else behind them)
   bool activate = false;    // top-level only: becomes the foreground window
+  bool keepsContent = false;
 };
 
 class ClientHost {
@@ -64,8 +71,11 @@ class ClientHost {
   // Destroys the window and its children.
   virtual void Destroy(WindowId window) = 0;
   virtual bool Exists(WindowId window) = 0;
-  // The window's text (its title); what WM_SETTEXT put there is read back.
+  // The window's text as WM_GETTEXT gives it (its content, for a window that
+  // keeps one); what WM_SETTEXT put there is read back.
   virtual std::string Text(WindowId window) = 0;
+  // Replaces the window's text as WM_SETTEXT would (the content of a window
+  // that keeps one, else the caption).
   virtual void SetText(WindowId window, std::string_view text) = 0;
   // Restores the window and brings it in front of its siblings.
   virtual void ShowNormal(WindowId window) = 0;
@@ -79,6 +89,11 @@ class ClientHost {
   // Runs `reaction` from the host's event pump `delay` seconds from now; a
   // delay of 0 runs it at the next pump, never inside this call.
   virtual void After(double delay, std::function<void()> reaction) = 0;
+
+  // The client stops answering for `seconds`: messages to its windows get no
+  // answer (a sender with a time-out gives up) and none of its reactions run
+  // until then. Called from a reaction of the host's pump.
+  virtual void Hang(double seconds) = 0;
 };
 
 }  // namespace qv

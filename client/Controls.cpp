@@ -46,6 +46,12 @@ void EntryBox::OnChar(unsigned char code) {
 void EntryBox::SendLine() {
   std::string line = host_.Text(id_);
   if (line.empty()) return;
+  if (maxLines_ > 0) {
+    const double now = host_.Now();
+    while (!sentAt_.empty() && sentAt_.front() <= now - perSeconds_) sentAt_.pop_front();
+    if (static_cast<int>(sentAt_.size()) >= maxLines_) return;  // held back in the box
+    sentAt_.push_back(now);
+  }
   host_.SetText(id_, "");
   if (onLine_) onLine_(std::move(line));
 }
@@ -60,6 +66,13 @@ std::string ListControl::ListText(int index) {
 }
 
 void ListControl::ListSetCurSel(int index) { selection_ = (index >= 0 && index < ListCount()) ? index : -1; }
+
+void ListControl::Remove(int index) {
+  if (index < 0 || index >= ListCount()) return;
+  entries_.erase(entries_.begin() + index);
+  if (selection_ > index) --selection_;
+  if (selection_ >= ListCount()) selection_ = ListCount() - 1;
+}
 
 void ListControl::OnKeyDown(int virtualKey) {
   if (virtualKey == kVkHome) selection_ = entries_.empty() ? -1 : 0;

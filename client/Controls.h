@@ -3,6 +3,7 @@
 // is the ClientWindow of one host window. A control knows its host window id
 // once the client has made the window (Bind).
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,17 +50,22 @@ class EditField : public Control {
 };
 
 // The chat entry box: character 13 takes its whole text as one line, empties
-// the box at once and hands the line on (an empty box sends nothing).
+// the box at once and hands the line on (an empty box sends nothing). With a
+// limit of `maxLines` lines in any `perSeconds`, an Enter beyond the limit
+// leaves the line in the box; a later Enter sends it once the limit allows.
 class EntryBox : public EditField {
  public:
-  EntryBox(ClientHost& host, std::function<void(std::string)> onLine)
-      : EditField(host), onLine_(std::move(onLine)) {}
+  EntryBox(ClientHost& host, std::function<void(std::string)> onLine, int maxLines = 0, double perSeconds = 0)
+      : EditField(host), onLine_(std::move(onLine)), maxLines_(maxLines), perSeconds_(perSeconds) {}
   void OnChar(unsigned char code) override;
   // The Send icon next to the box does the same as character 13.
   void SendLine();
 
  private:
   std::function<void(std::string)> onLine_;
+  int maxLines_;
+  double perSeconds_;
+  std::deque<double> sentAt_;  // times of the lines sent within the last perSeconds_
 };
 
 // A list or tree of text entries with a selection (-1: none). A Home key-down
@@ -74,13 +80,10 @@ class ListControl : public Control {
   void OnKeyDown(int virtualKey) override;
   int Selection() const { return selection_; }
   void Add(std::string entry) { entries_.push_back(std::move(entry)); }
-  // Removes the entry at `index` (nothing for an index out of range); the
-  // selection is cleared.
-  void RemoveAt(std::size_t index) {
-    if (index >= entries_.size()) return;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-    selection_ = -1;
-  }
+  // Removes entry `index`. A selection on it moves to the entry that takes
+  // its place (the last one if it was last; none once the list is empty); a
+  // selection on another entry stays on that entry.
+  void Remove(int index);
   const std::vector<std::string>& Entries() const { return entries_; }
 
  private:

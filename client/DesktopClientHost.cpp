@@ -33,13 +33,34 @@ WindowId DesktopClientHost::Create(const NewWindow& desc, std::shared_ptr<Client
   w.parent = desc.parent;
   w.atFront = desc.atFront;
   w.activate = desc.activate;
+  w.keepsContent = desc.keepsContent;
+  w.program = kClientProgram;
   std::shared_ptr<WindowHandler> relay;
   if (events) relay = std::make_shared<Relay>(std::move(events));
   return desktop_.Create(w, std::move(relay));
 }
 
-void DesktopClientHost::After(double delay, std::function<void()> reaction) {
-  desktop_.After(delay > 0 ? delay : 0, std::move(reaction));
+namespace {
+
+// Runs `fn` unless the program hangs; then tries again when the hang ends.
+void RunWhenAnswering(Desktop& desktop, std::function<void()> fn) {
+  if (!desktop.Hung(DesktopClientHost::kClientProgram)) {
+    fn();
+    return;
+  }
+  desktop.Schedule(desktop.HungUntil(DesktopClientHost::kClientProgram),
+                   [&desktop, fn = std::move(fn)]() mutable { RunWhenAnswering(desktop, std::move(fn)); });
 }
+
+}  // namespace
+
+void DesktopClientHost::After(double delay, std::function<void()> reaction) {
+  Desktop& desktop = desktop_;
+  desktop_.After(delay > 0 ? delay : 0, [&desktop, reaction = std::move(reaction)]() mutable {
+    RunWhenAnswering(desktop, std::move(reaction));
+  });
+}
+
+void DesktopClientHost::WhenAnswering(std::function<void()> fn) { RunWhenAnswering(desktop_, std::move(fn)); }
 
 }  // namespace qv

@@ -8,6 +8,10 @@ namespace qv {
 
 namespace {
 
+// A program that has not pumped for this long is taken as hung: a message
+// with SMTO_ABORTIFHUNG gives up on it at once.
+constexpr double kHungAfter = 5.0;
+
 std::string Clip(const std::string& text, std::size_t capacity) {
   if (capacity == 0) return {};
   return text.substr(0, std::min(text.size(), capacity - 1));
@@ -58,7 +62,9 @@ Hwnd Desktop::Create(const WindowSpec& desc, std::shared_ptr<WindowHandler> hand
   nextHandle_ += 4;
   Window w;
   w.className = desc.className;
-  w.text = desc.title;
+  w.keepsContent = desc.keepsContent;
+  (desc.keepsContent ? w.content : w.text) = desc.title;
+  w.program = desc.program;
   w.parent = desc.parent;
   w.show = desc.show;
   w.topmost = desc.parent == 0 && desc.topmost;
@@ -132,6 +138,16 @@ std::string Desktop::TitleOf(Hwnd window) const {
   return w ? w->text : std::string();
 }
 
+std::string Desktop::ContentOf(Hwnd window) const {
+  const Window* w = Find(window);
+  if (!w) return {};
+  return w->keepsContent ? w->content : w->text;
+}
+
+void Desktop::SetContent(Hwnd window, std::string_view text) {
+  if (Window* w = Find(window)) (w->keepsContent ? w->content : w->text) = std::string(text);
+}
+
 std::string Desktop::ClassOf(Hwnd window) const {
   const Window* w = Find(window);
   return w ? w->className : std::string();
@@ -144,6 +160,8 @@ void Desktop::DumpInto(std::string& out, Hwnd window, int depth) const {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
   out += head;
   out += '"' + w.className + "\" \"" + w.text + '"';
+  if (w.keepsContent) out += " content \"" + w.content + '"';
+  if (w.program != 0 && hangs_.count(w.program)) out += " hung";
   if (w.show == ShowState::Minimized) out += " minimized";
   if (w.show == ShowState::Hidden) out += " hidden";
   if (w.topmost) out += " topmost";
@@ -208,79 +226,183 @@ std::shared_ptr<WindowHandler> Desktop::HandlerOf(Hwnd window) {
   return w ? w->handler : nullptr;
 }
 
-std::size_t Desktop::GetTextLength(Hwnd window) { return TitleLength(window); }
+bool Desktop::Send(Hwnd window, const std::function<void()>& deliver, bool hold) {
+  answered_ = false;
+  const Window* w = Find(window);
+  if (!w) return false;
+  const int program = w->program;
+  auto it = hangs_.find(program);
+  if (it == hangs_.end()) {
+    deliver();
+    answered_ = true;
+    return true;
+  }
+  const double now = scheduler_.Now();
+  if (now - it->second.since >= kHungAfter) return false;
+  const double giveUp = now + sendTimeout_;
+  if (it->second.until <= giveUp) {
+    // The hang ends while the sender waits: what it held runs first.
+    scheduler_.JumpTo(it->second.until);
+    EndHang(program);
+    if (!Find(window)) return false;
+    deliver();
+    answered_ = true;
+    return true;
+  }
+  scheduler_.JumpTo(giveUp);
+  if (hold) it->second.held.push_back(deliver);
+  return false;
+}
 
-std::string Desktop::GetText(Hwnd window, std::size_t capacity) { return Title(window, capacity); }
+std::size_t Desktop::GetTextLength(Hwnd window) {
+  std::size_t length = 0;
+  Send(window, [&] { length = ContentOf(window).size(); }, false);
+  return length;
+}
+
+std::string Desktop::GetText(Hwnd window, std::size_t capacity) {
+  std::string text;
+  Send(window, [&] { text = Clip(ContentOf(window), capacity); }, false);
+  return text;
+}
 
 void Desktop::SetText(Hwnd window, std::string_view text) {
-  Window* w = Find(window);
-  if (!w) return;
-  w->text = std::string(text);
-  if (auto h = HandlerOf(window)) h->OnTextSet(window);
+  Send(window, [this, window, copy = std::string(text)] {
+    if (!Find(window)) return;
+    SetContent(window, copy);
+    if (auto h = HandlerOf(window)) h->OnTextSet(window);
+  });
 }
 
 void Desktop::Close(Hwnd window) {
-  if (!Find(window)) return;
-  auto h = HandlerOf(window);
-  if (h && h->OnClose(window)) return;
-  Destroy(window);
+  Send(window, [this, window] {
+    if (!Find(window)) return;
+    auto h = HandlerOf(window);
+    if (h && h->OnClose(window)) return;
+    Destroy(window);
+  });
 }
 
 void Desktop::KeyDown(Hwnd window, int virtualKey) {
-  if (auto h = HandlerOf(window)) h->OnKeyDown(window, virtualKey);
+  Send(window, [this, window, virtualKey] {
+    if (auto h = HandlerOf(window)) h->OnKeyDown(window, virtualKey);
+  });
 }
 
 void Desktop::KeyUp(Hwnd window, int virtualKey) {
-  if (auto h = HandlerOf(window)) h->OnKeyUp(window, virtualKey);
+  Send(window, [this, window, virtualKey] {
+    if (auto h = HandlerOf(window)) h->OnKeyUp(window, virtualKey);
+  });
 }
 
 void Desktop::Char(Hwnd window, unsigned char code) {
-  if (auto h = HandlerOf(window)) h->OnChar(window, code);
+  Send(window, [this, window, code] {
+    if (auto h = HandlerOf(window)) h->OnChar(window, code);
+  });
 }
 
 void Desktop::LButtonDown(Hwnd window) {
-  if (auto h = HandlerOf(window)) h->OnLButtonDown(window);
+  Send(window, [this, window] {
+    if (auto h = HandlerOf(window)) h->OnLButtonDown(window);
+  });
 }
 
 void Desktop::LButtonUp(Hwnd window) {
-  if (auto h = HandlerOf(window)) h->OnLButtonUp(window);
+  Send(window, [this, window] {
+    if (auto h = HandlerOf(window)) h->OnLButtonUp(window);
+  });
 }
 
 void Desktop::SetCheck(Hwnd window, bool checked) {
-  if (auto h = HandlerOf(window)) h->OnSetCheck(window, checked);
+  Send(window, [this, window, checked] {
+    if (auto h = HandlerOf(window)) h->OnSetCheck(window, checked);
+  });
 }
 
 int Desktop::ListCount(Hwnd window) {
-  auto h = HandlerOf(window);
-  return h ? std::max(0, h->ListCount(window)) : 0;
+  int count = 0;
+  Send(window, [&] {
+    auto h = HandlerOf(window);
+    count = h ? std::max(0, h->ListCount(window)) : 0;
+  }, false);
+  return count;
 }
 
-std::size_t Desktop::ListTextLength(Hwnd window, int index) { return ListText(window, index).size(); }
+std::size_t Desktop::ListTextLength(Hwnd window, int index) {
+  std::size_t length = 0;
+  Send(window, [&] {
+    auto h = HandlerOf(window);
+    if (h && index >= 0 && index < h->ListCount(window)) length = h->ListText(window, index).size();
+  }, false);
+  return length;
+}
 
 std::string Desktop::ListText(Hwnd window, int index) {
-  auto h = HandlerOf(window);
-  if (!h || index < 0 || index >= h->ListCount(window)) return {};
-  return h->ListText(window, index);
+  std::string text;
+  Send(window, [&] {
+    auto h = HandlerOf(window);
+    if (h && index >= 0 && index < h->ListCount(window)) text = h->ListText(window, index);
+  }, false);
+  return text;
 }
 
 void Desktop::ListSetCurSel(Hwnd window, int index) {
-  if (auto h = HandlerOf(window)) h->ListSetCurSel(window, index);
+  Send(window, [this, window, index] {
+    if (auto h = HandlerOf(window)) h->ListSetCurSel(window, index);
+  });
+}
+
+// --- Programs ------------------------------------------------------------------------------
+
+void Desktop::Hang(int program, double seconds) {
+  if (program == 0 || !(seconds > 0)) return;
+  const double until = Now() + seconds;
+  auto [it, fresh] = hangs_.try_emplace(program);
+  HangState& hang = it->second;
+  if (fresh) {
+    hang.since = Now();
+  } else {
+    if (until <= hang.until) return;
+    scheduler_.Cancel(hang.end);
+  }
+  hang.until = until;
+  hang.end = scheduler_.Schedule(until, [this, program] { EndHang(program); });
+}
+
+void Desktop::EndHang(int program) {
+  auto it = hangs_.find(program);
+  if (it == hangs_.end()) return;
+  scheduler_.Cancel(it->second.end);
+  std::vector<std::function<void()>> held = std::move(it->second.held);
+  hangs_.erase(it);
+  for (auto& message : held) message();
+}
+
+bool Desktop::Hung(int program) const { return hangs_.count(program) != 0; }
+
+double Desktop::HungUntil(int program) const {
+  auto it = hangs_.find(program);
+  return it == hangs_.end() ? scheduler_.Now() : it->second.until;
 }
 
 // --- Window state ------------------------------------------------------------------------
 
 void Desktop::ShowNormal(Hwnd window) {
-  Window* w = Find(window);
-  if (!w) return;
-  w->show = ShowState::Normal;
-  Place(window, true);
+  Send(window, [this, window] {
+    Window* w = Find(window);
+    if (!w) return;
+    w->show = ShowState::Normal;
+    Place(window, true);
+  });
 }
 
 void Desktop::ShowMinimized(Hwnd window) {
-  Window* w = Find(window);
-  if (!w) return;
-  w->show = ShowState::Minimized;
-  Place(window, false);
+  Send(window, [this, window] {
+    Window* w = Find(window);
+    if (!w) return;
+    w->show = ShowState::Minimized;
+    Place(window, false);
+  });
 }
 
 void Desktop::SetTopmost(Hwnd window) {
@@ -312,7 +434,17 @@ Hwnd Desktop::Foreground() { return foreground_; }
 
 void Desktop::SendKeys(std::string_view keys) {
   if (keys.empty()) return;
-  if (auto h = HandlerOf(foreground_)) h->OnKeys(foreground_, keys);
+  const Hwnd target = foreground_;
+  auto deliver = [this, target, copy = std::string(keys)] {
+    if (auto h = HandlerOf(target)) h->OnKeys(target, copy);
+  };
+  const Window* w = Find(target);
+  auto it = w ? hangs_.find(w->program) : hangs_.end();
+  if (it != hangs_.end()) {
+    it->second.held.push_back(deliver);  // input waits in the program's queue
+    return;
+  }
+  deliver();
 }
 
 // --- Events, timers and time -----------------------------------------------------------------

@@ -12,6 +12,15 @@
 // Waiting: ProcessPendingEvents runs whatever is due now; WaitForEvents moves
 // the clock to the next event or the deadline. So `wait 120 s` returns at once
 // in real time, having run everything due in between, nested waits included.
+//
+// Programs: every window belongs to a program (0: the system's own). A
+// program can hang (Hang): a message sent to one of its windows then waits
+// the sender's send time-out in virtual time (the clock moves on, nothing
+// else runs) and has no answer; once the program has been hung for 5
+// seconds a message gets no answer at once and is not delivered. A message
+// that timed out is delivered when the hang ends, before anything else of
+// that program runs; if the hang ends within the time-out, the message is
+// answered then. Keystrokes for a hung program wait for it too.
 
 #include <memory>
 #include <string>
@@ -36,6 +45,11 @@ struct WindowSpec {
   bool activate = false;    // top-level only: becomes the foreground window
   bool topmost = false;     // top-level only
   ShowState show = ShowState::Normal;
+  // A control that answers WM_GETTEXT and WM_SETTEXT from a content of its
+  // own, apart from the caption the system holds (which Title gives): `title`
+  // is then its first content and its caption stays empty.
+  bool keepsContent = false;
+  int program = 0;          // the program the window belongs to (0: the system's)
 };
 
 class Desktop : public WindowSystem {
@@ -62,13 +76,29 @@ class Desktop : public WindowSystem {
   void MoveToBack(Hwnd window);
   ShowState State(Hwnd window) const;
   bool IsTopmost(Hwnd window) const;
-  // The window's text without a message to its handler.
+  // The window's caption, as the system holds it (no message).
   void SetTitle(Hwnd window, std::string_view text);
   std::string TitleOf(Hwnd window) const;
+  // The window's text as WM_GETTEXT gives it (its content, for a window that
+  // keeps one), read or replaced without a message to its handler.
+  std::string ContentOf(Hwnd window) const;
+  void SetContent(Hwnd window, std::string_view text);
   std::string ClassOf(Hwnd window) const;
   // Readable dump of the tree under `root` (0: all), one window a line, for
   // failure messages of tests.
   std::string Dump(Hwnd root = 0) const;
+
+  // --- Programs ----------------------------------------------------------------------
+
+  // `program` stops answering for `seconds` from now (a hang in progress is
+  // lengthened to the later end).
+  void Hang(int program, double seconds);
+  // True from Hang until the hang has ended and its held messages have run.
+  bool Hung(int program) const;
+  // When the program's hang ends (now, if it is not hung).
+  double HungUntil(int program) const;
+  // How long a sender waits for a hung program (default 5 s).
+  void SetSendTimeout(double seconds) { sendTimeout_ = seconds; }
 
   // --- Time -------------------------------------------------------------------------
 
@@ -108,9 +138,11 @@ class Desktop : public WindowSystem {
   std::size_t ListTextLength(Hwnd window, int index) override;
   std::string ListText(Hwnd window, int index) override;
   void ListSetCurSel(Hwnd window, int index) override;
+  bool LastMessageAnswered() override { return answered_; }
 
   // Restoring a window brings it in front of its siblings; minimizing one
-  // puts it behind them, so the next one comes in front (as MDI does).
+  // puts it behind them, so the next one comes in front (as MDI does). Both
+  // wait for a hung program as messages do.
   void ShowNormal(Hwnd window) override;
   void ShowMinimized(Hwnd window) override;
   void SetTopmost(Hwnd window) override;
@@ -132,12 +164,21 @@ class Desktop : public WindowSystem {
  private:
   struct Window {
     std::string className;
-    std::string text;
+    std::string text;      // the caption
+    std::string content;   // WM_GETTEXT's text, if keepsContent
+    bool keepsContent = false;
+    int program = 0;
     Hwnd parent = 0;
     std::vector<Hwnd> children;  // front to back
     ShowState show = ShowState::Normal;
     bool topmost = false;
     std::shared_ptr<WindowHandler> handler;
+  };
+  struct HangState {
+    double since = 0;
+    double until = 0;
+    Scheduler::EventId end = 0;
+    std::vector<std::function<void()>> held;  // messages to deliver when it ends
   };
   struct Timer {
     double interval = 0;
@@ -154,6 +195,11 @@ class Desktop : public WindowSystem {
   void ArmTimer(int id, double due);
   void FireTimer(int id);
   void DumpInto(std::string& out, Hwnd window, int depth) const;
+  // Delivers a message to `window` as SendMessageTimeout does; false (and
+  // `deliver` not run now) if the window's program did not answer. A message
+  // without effect (a read) is not held for later.
+  bool Send(Hwnd window, const std::function<void()>& deliver, bool hold = true);
+  void EndHang(int program);
 
   std::unordered_map<Hwnd, Window> windows_;
   std::vector<Hwnd> topLevel_;  // front to back
@@ -163,6 +209,9 @@ class Desktop : public WindowSystem {
   std::unordered_map<int, Timer> timers_;
   int nextTimer_ = 1;
   double wallStart_ = 21 * 3600 + 5 * 60 + 7;
+  std::unordered_map<int, HangState> hangs_;
+  double sendTimeout_ = 5.0;
+  bool answered_ = false;
 };
 
 }  // namespace qv

@@ -36,6 +36,12 @@ class Scheduler {
   // A deadline already reached moves the clock by the smallest step, so a
   // polling loop whose rounding says "not yet" still ends.
   void Advance(double deadline);
+  // Moves the clock to `time` at once, past queued events, which then run at
+  // the next pump in their order (a sender blocked in a message that no one
+  // answers). Never moves it back.
+  void JumpTo(double time) {
+    if (time > now_) now_ = time;
+  }
   // Time of the earliest queued event; false if none is queued.
   bool NextTime(double* at) const;
   std::size_t PendingCount() const { return queue_.size(); }

@@ -44,6 +44,11 @@ class WindowSystem {
   virtual std::string Title(Hwnd window, std::size_t capacity) = 0;
 
   // --- Messages (sent synchronously; results the system ignores are void) ---
+  //
+  // Each goes out as SendMessageTimeout with SMTO_ABORTIFHUNG: a window whose
+  // program does not pump its messages gets at most the send time-out of the
+  // sender (nothing at all once that program has not pumped for 5 seconds),
+  // and then the message has no answer: a reader gives 0 or the empty text.
 
   virtual std::size_t GetTextLength(Hwnd window) = 0;                   // WM_GETTEXTLENGTH
   virtual std::string GetText(Hwnd window, std::size_t capacity) = 0;   // WM_GETTEXT
@@ -60,6 +65,9 @@ class WindowSystem {
   // LB_GETTEXT, as the list's Windows-1252 text; the empty text for a bad index.
   virtual std::string ListText(Hwnd window, int index) = 0;
   virtual void ListSetCurSel(Hwnd window, int index) = 0;               // LB_SETCURSEL
+  // Whether the last message above was answered: false when its window does
+  // not exist, or its program was hung and the sender gave up.
+  virtual bool LastMessageAnswered() = 0;
 
   // --- Window state -----------------------------------------------------------
 

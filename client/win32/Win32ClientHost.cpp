@@ -117,8 +117,8 @@ WindowId Win32ClientHost::Create(const NewWindow& desc, std::shared_ptr<ClientWi
   HWND front = mdiChild ? GetWindow(parent, GW_CHILD) : nullptr;
   // A window that others find by its title gets it once its controls are
   // made, at the next pump: a window found by title is complete.
-  const bool deferTitle = (!parent || mdiChild) && !desc.title.empty();
-  const char* title = deferTitle ? "" : desc.title.c_str();
+  const bool deferTitle = (!parent || mdiChild) && !desc.title.empty() && !desc.keepsContent;
+  const char* title = deferTitle || desc.keepsContent ? "" : desc.title.c_str();
   HWND hwnd = nullptr;
   if (!parent) {
     const bool frame = desc.className == "AOL Frame25";
@@ -141,13 +141,15 @@ WindowId Win32ClientHost::Create(const NewWindow& desc, std::shared_ptr<ClientWi
                            CW_USEDEFAULT, 600, 500, parent, nullptr, instance_, nullptr);
   } else {
     RECT r = PlaceChild(parent, desc.className);
-    hwnd = CreateWindowExA(0, desc.className.c_str(), desc.title.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+    hwnd = CreateWindowExA(0, desc.className.c_str(), title, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                            r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr, instance_, nullptr);
   }
   if (!hwnd) return 0;
   Record& record = windows_[hwnd];
   record.events = std::move(events);
   record.mdiChild = mdiChild;
+  record.keepsContent = desc.keepsContent;
+  if (desc.keepsContent) record.content = desc.title;
   if (deferTitle) {
     record.pendingTitle = desc.title;
     record.titlePending = true;
@@ -200,14 +202,20 @@ bool Win32ClientHost::Exists(WindowId window) {
 std::string Win32ClientHost::Text(WindowId window) {
   if (!Exists(window)) return {};
   const Record& record = windows_[ToHwnd(window)];
+  if (record.keepsContent) return record.content;
   return record.titlePending ? record.pendingTitle : TextOf(ToHwnd(window));
 }
 
 void Win32ClientHost::SetText(WindowId window, std::string_view text) {
   if (!Exists(window)) return;
-  std::string copy(text);
-  windows_[ToHwnd(window)].titlePending = false;
-  SetWindowTextA(ToHwnd(window), copy.c_str());
+  Record& record = windows_[ToHwnd(window)];
+  if (record.keepsContent) {
+    record.content = std::string(text);
+  } else {
+    std::string copy(text);
+    record.titlePending = false;
+    SetWindowTextA(ToHwnd(window), copy.c_str());
+  }
   InvalidateRect(ToHwnd(window), nullptr, TRUE);
 }
 
@@ -256,6 +264,10 @@ double Win32ClientHost::Now() {
 void Win32ClientHost::After(double delay, std::function<void()> reaction) {
   due_.emplace(std::make_pair(Now() + std::max(0.0, delay), sequence_++), std::move(reaction));
   ArmTimer();
+}
+
+void Win32ClientHost::Hang(double seconds) {
+  if (seconds > 0) Sleep(static_cast<DWORD>(std::min(seconds, 3600.0) * 1000.0));
 }
 
 void Win32ClientHost::ArmTimer() {
@@ -323,7 +335,7 @@ void Win32ClientHost::Paint(HWND hwnd) {
   RECT r;
   GetClientRect(hwnd, &r);
   const std::string cls = ClassOf(hwnd);
-  const std::string text = TextOf(hwnd);
+  const std::string text = Text(FromHwnd(hwnd));
   HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   auto it = windows_.find(hwnd);
@@ -415,9 +427,27 @@ LRESULT Win32ClientHost::Handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       }
       break;
     case WM_SETTEXT: {
+      if (it->second.keepsContent) {
+        it->second.content = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+      }
       LRESULT result = Default(hwnd, msg, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);
       return result;
+    }
+    case WM_GETTEXTLENGTH:
+      if (!it->second.keepsContent) break;
+      return static_cast<LRESULT>(it->second.content.size());
+    case WM_GETTEXT: {
+      if (!it->second.keepsContent) break;
+      if (wParam == 0 || !lParam) return 0;
+      const std::string& content = it->second.content;
+      const std::size_t n = std::min(content.size(), static_cast<std::size_t>(wParam) - 1);
+      char* out = reinterpret_cast<char*>(lParam);
+      std::copy(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(n), out);
+      out[n] = '\0';
+      return static_cast<LRESULT>(n);
     }
     case WM_PAINT:
       if (!own || !GetParent(hwnd) || it->second.mdiChild || ClassOf(hwnd) == "AOL Toolbar" ||

@@ -12,6 +12,11 @@
 // letters go there too, and on to the window with the focus, so a person can
 // type into the chat room.
 //
+// Rich text, edit and view controls keep their content apart from their
+// caption, as the real client's do: they answer WM_GETTEXTLENGTH, WM_GETTEXT
+// and WM_SETTEXT from a content of their own, so GetWindowText from another
+// program gives only the (empty) caption the system holds.
+//
 // Windows-1252 text, ANSI windows. One host per thread; Run() is the message
 // loop and returns when the thread gets WM_QUIT.
 
@@ -46,6 +51,9 @@ class Win32ClientHost final : public ClientHost {
   WindowId FrontChild(WindowId parent) override;
   double Now() override;
   void After(double delay, std::function<void()> reaction) override;
+  // The window thread stops pumping: it sleeps for `seconds`, so messages
+  // other programs send to the client's windows wait or time out.
+  void Hang(double seconds) override;
 
   // Called when a person closes a top-level window from its caption (the
   // client keeps WM_CLOSE to itself, so this is how aolsim is ended by hand).
@@ -68,6 +76,10 @@ class Win32ClientHost final : public ClientHost {
     // The title a top-level or client child window gets at the next pump.
     std::string pendingTitle;
     bool titlePending = false;
+    // A control that answers WM_GETTEXT/WM_SETTEXT from its own content; the
+    // caption the system holds for it stays empty.
+    bool keepsContent = false;
+    std::string content;
   };
 
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -86,20 +86,24 @@ void Win32WindowSystem::OnTimer(UINT_PTR id) {
 }
 
 LRESULT Win32WindowSystem::Send(Hwnd window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  answered_ = false;
   if (!Alive(window)) return 0;
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutA(ToHwnd(window), msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_NORMAL,
                            options_.sendTimeoutMs, &result))
     return 0;
+  answered_ = true;
   return static_cast<LRESULT>(result);
 }
 
 LRESULT Win32WindowSystem::SendW(Hwnd window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  answered_ = false;
   if (!Alive(window)) return 0;
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutW(ToHwnd(window), msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_NORMAL,
                            options_.sendTimeoutMs, &result))
     return 0;
+  answered_ = true;
   return static_cast<LRESULT>(result);
 }
 
@@ -169,6 +173,7 @@ std::size_t Win32WindowSystem::GetTextLength(Hwnd window) {
 }
 
 std::string Win32WindowSystem::GetText(Hwnd window, std::size_t capacity) {
+  answered_ = false;
   if (!Alive(window) || capacity == 0) return {};
   std::string buffer(capacity, '\0');
   LRESULT n = Send(window, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(buffer.data()));
@@ -200,6 +205,7 @@ int Win32WindowSystem::ListCount(Hwnd window) {
 }
 
 std::size_t Win32WindowSystem::ListTextLength(Hwnd window, int index) {
+  answered_ = false;
   if (index < 0) return 0;
   // Asked in the wide form: the ANSI one, sent to another program's list, has
   // the system fetch the entry's text as well, and that fetch does not keep
@@ -209,6 +215,7 @@ std::size_t Win32WindowSystem::ListTextLength(Hwnd window, int index) {
 }
 
 std::string Win32WindowSystem::ListText(Hwnd window, int index) {
+  answered_ = false;
   if (!Alive(window) || index < 0) return {};
   // Asked in UTF-16: an ANSI LB_GETTEXT across processes comes back as UTF-16
   // in twice the bytes under Wine. The buffer is sized from the list's own

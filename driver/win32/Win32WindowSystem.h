@@ -57,6 +57,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::size_t ListTextLength(Hwnd window, int index) override;
   std::string ListText(Hwnd window, int index) override;
   void ListSetCurSel(Hwnd window, int index) override;
+  bool LastMessageAnswered() override { return answered_; }
 
   void ShowNormal(Hwnd window) override;
   void ShowMinimized(Hwnd window) override;
@@ -107,6 +108,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::exception_ptr pending_;
   bool quit_ = false;
   int quitCode_ = 0;
+  bool answered_ = false;
 };
 
 }  // namespace qv

@@ -138,5 +138,40 @@ TEST_F(ChatRoomTest, LinesAfterTheRoomClosedAreNeitherShownNorRecorded) {
   EXPECT_EQ(client->Record().said.size(), 1u);
 }
 
+TEST_F(ChatRoomTest, ChatLimitHoldsLinesBackUntilTheLimitAllows) {
+  // At most 2 lines in any 3 seconds: lines at 0 and 1 go, the third Enter
+  // (at 2) leaves its line in the box, Enter again at 2.9 still does, at 3.0
+  // the first line has left the window and the held line goes.
+  ClientConfig c = Config();
+  c.chatLimitLines = 2;
+  c.chatLimitSeconds = 3;
+  Start(c);
+  struct Step {
+    double at;
+    const char* typed;  // nullptr: Enter on what the box holds
+    std::vector<std::string> said;
+    const char* box;
+  };
+  const Step steps[] = {
+      {0.0, "one", {"one"}, ""},
+      {1.0, "two", {"one", "two"}, ""},
+      {2.0, "three", {"one", "two"}, "three"},
+      {2.9, nullptr, {"one", "two"}, "three"},
+      {3.0, nullptr, {"one", "two", "three"}, ""},
+      {3.5, "four", {"one", "two", "three"}, "four"},
+      {4.0, nullptr, {"one", "two", "three", "four"}, ""},
+  };
+  for (const Step& k : steps) {
+    SCOPED_TRACE(k.at);
+    desktop.RunUntil(k.at);
+    if (k.typed) ws.SetText(EntryBox(), k.typed);
+    ws.Char(EntryBox(), 13);
+    std::vector<std::string> said;
+    for (const auto& line : client->Record().said) said.push_back(line.text);
+    EXPECT_EQ(said, k.said);
+    EXPECT_EQ(Text(EntryBox()), k.box);
+  }
+}
+
 }  // namespace
 }  // namespace qv::testing

@@ -131,7 +131,7 @@ TEST_F(WithClient, ChatLinesAndTheTranscript) {
   EXPECT_NE(driver->LocateChatRoom(), 0u);
   EXPECT_NE(driver->ReadTranscript().find("hello"), std::string::npos);
 
-  desk.SetTitle(client->EntryField(), "half a li");  // the operator's half line
+  desk.SetContent(client->EntryField(), "half a li");  // the operator's half line
   driver->SayInChat("\xB8.\xB7\xB0 styled");
   desk.RunUntil(desk.Now() + 1);
   std::vector<std::string> said;

@@ -64,7 +64,7 @@ TEST(CommandLine, ExampleReportIsTheSameEveryTimeAndWithOut) {
   const auto report = nlohmann::ordered_json::parse(first.out);
   std::vector<std::string> keys;
   for (const auto& [key, value] : report.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"room", "said", "mails", "ims", "prefs", "boxes", "state", "setting"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"room", "said", "mails", "ims", "prefs", "deleted", "boxes", "state", "setting"}));
 }
 
 TEST(CommandLine, BadScenarioIsRejectedWithItsLineBeforeAnythingRuns) {

@@ -54,6 +54,10 @@ Json BuildReport(const ClientRecord& client, const std::vector<ShownBox>& boxes,
     prefs.push_back({{"t", Seconds(p.t)}, {"first", p.first}, {"second", p.second}});
   report["prefs"] = std::move(prefs);
 
+  Json deleted = Json::array();
+  for (const auto& d : client.deleted) deleted.push_back({{"t", Seconds(d.t)}, {"subject", Text(d.subject)}});
+  report["deleted"] = std::move(deleted);
+
   Json shown = Json::array();
   for (const auto& box : boxes) shown.push_back({{"t", Seconds(box.t)}, {"text", Text(box.text)}});
   report["boxes"] = std::move(shown);

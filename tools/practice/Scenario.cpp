@@ -88,6 +88,26 @@ std::string Words(std::string_view before, std::string_view word, std::string_vi
   return text;
 }
 
+Action::Kind KindOf(ClientAction::Kind kind) {
+  using C = ClientAction::Kind;
+  using K = Action::Kind;
+  switch (kind) {
+    case C::Say: return K::Say;
+    case C::OpenNewMail: return K::OpenNewMail;
+    case C::OpenFlashMail: return K::OpenFlashMail;
+    case C::FrontChat: return K::FrontChat;
+    case C::CloseError: return K::CloseError;
+    case C::Compose: return K::Compose;
+    case C::CloseCompose: return K::CloseCompose;
+    case C::Hang: return K::Hang;
+    case C::Slow: return K::Slow;
+    case C::Popup: return K::Popup;
+    case C::QuitClient: return K::QuitClient;
+    case C::StartClient: return K::StartClient;
+  }
+  return K::Say;
+}
+
 class Parser {
  public:
   Parser(Scenario& scenario, std::string& error) : s_(scenario), error_(error) {}
@@ -161,23 +181,22 @@ class Parser {
     const Split act = SplitKeyword(timeSplit.rest);
     const std::string_view kw = act.keyword;
     using K = Action::Kind;
-    if (kw == "say") {
-      action.kind = K::Say;
-      if (!act.hasRest || !SplitSayAction(act.rest, &action.name, &action.text))
-        return Fail("say needs NAME: MESSAGE");
-    } else if (kw == "open") {
-      if (act.rest == "newmail")
-        action.kind = K::OpenNewMail;
-      else if (act.rest == "flashmail")
-        action.kind = K::OpenFlashMail;
-      else
-        return Fail("open needs newmail or flashmail");
-    } else if (kw == "front") {
-      if (act.rest != "chat") return Fail("front needs chat");
-      action.kind = K::FrontChat;
-    } else if (kw == "closeerror" || kw == "cancel") {
+    std::string why;
+    switch (ParseClientAction(timeSplit.rest, &action.client, &why)) {
+      case ActionParse::Bad: return Fail(why);
+      case ActionParse::Parsed:
+        action.onClient = true;
+        action.kind = KindOf(action.client.kind);
+        action.name = action.client.name;
+        action.text = action.client.text;
+        action.seconds = action.client.seconds;
+        s_.actions.push_back(std::move(action));
+        return true;
+      case ActionParse::NotClient: break;
+    }
+    if (kw == "cancel") {
       if (!Bare(act)) return false;
-      action.kind = kw == "cancel" ? K::Cancel : K::CloseError;
+      action.kind = K::Cancel;
     } else if (kw == "click") {
       action.kind = K::Click;
       if (!Lookup(act.rest, kAreas, action.area)) return Fail(Words("unknown click area", act.rest, ""));

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/ClientActions.h"
 #include "client/ClientConfig.h"
 #include "console/MainWindowPort.h"
 
@@ -30,11 +31,23 @@ struct Action {
     Ban,            // text
     Chat,           // text
     Remove,         // list, index
+    Compose,
+    CloseCompose,
+    Hang,           // seconds
+    Slow,           // seconds
+    Popup,          // text
+    QuitClient,
+    StartClient,
   };
   double at = 0;
   Kind kind = Kind::Say;
+  // The action on the client, for the kinds from Say to CloseError and from
+  // Compose on.
+  bool onClient = false;
+  ClientAction client;
   std::string name;  // Say: the member's screen name
   std::string text;
+  double seconds = 0;
   ClickArea area = ClickArea::getlist;
   MenuItem item = MenuItem::None;
   QueueList list = QueueList::send;
@@ -43,7 +56,7 @@ struct Action {
 };
 
 struct Scenario {
-  ClientConfig client;  // signon, noclient, newmail, flashmail, refuse, confirm, delay
+  ClientConfig client;  // signon, noclient, newmail, flashmail, refuse, confirm, delay, pace, chatlimit, prefs
   std::optional<std::string> setting;     // stored mailbox choice before start
   long long clockSeconds = 21 * 3600 + 5 * 60 + 7;  // time of day at start (9:05:07 PM)
   double end = 0;

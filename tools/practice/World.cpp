@@ -80,12 +80,27 @@ void World::Snapshot() {
 void World::Do(const Action& action) {
   using K = Action::Kind;
   const bool consoleUp = window_.Shown() && !window_.Closed();
+  if (action.onClient) {
+    // A hung client takes nothing from the room or the operator until its
+    // hang ends.
+    host_->WhenAnswering([this, &action] {
+      if (!ended_) PerformClientAction(*client_, action.client);
+    });
+    return;
+  }
   switch (action.kind) {
-    case K::Say: client_->MemberSays(action.name, action.text); break;
-    case K::OpenNewMail: client_->OpenMailbox(Mailbox::NewMail); break;
-    case K::OpenFlashMail: client_->OpenMailbox(Mailbox::FlashMail); break;
-    case K::FrontChat: client_->BringChatToFront(); break;
-    case K::CloseError: client_->CloseErrorWindows(); break;
+    case K::Say:
+    case K::OpenNewMail:
+    case K::OpenFlashMail:
+    case K::FrontChat:
+    case K::CloseError:
+    case K::Compose:
+    case K::CloseCompose:
+    case K::Hang:
+    case K::Slow:
+    case K::Popup:
+    case K::QuitClient:
+    case K::StartClient: break;
     case K::Answer: window_.SetNextAnswer(action.text); break;
     case K::Cancel: window_.SetNextAnswer(std::nullopt); break;
     case K::Click:

@@ -3,15 +3,18 @@
 //   aolsim.exe SCENARIO [--out REPORT.json] [--live LOG.txt]
 //
 // Takes the scenario's client directives (signon, noclient, newmail,
-// flashmail, refuse, confirm, delay) and its client-side actions, in real
-// seconds after start: `say NAME: MESSAGE`, `open newmail`, `open flashmail`,
-// `front chat`, `closeerror`. The other directives and actions of a scenario
-// are the server's and are passed over. The run ends at `end SECONDS`, when a
-// person closes the client frame, or when its control window (class
-// "AolSimControl", hidden; titled "aolsim ready" once the client's windows
-// are up) gets WM_CLOSE. Then it writes the report parts
-// room, said, mails, ims and prefs as JSON (UTF-8) to REPORT.json, or to
-// standard output. With --live, every room line and every mail the client
+// flashmail, refuse, confirm, delay, pace, chatlimit, prefs, clicks) and its
+// client-side actions, in real seconds after start: `say NAME: MESSAGE`,
+// `open newmail`, `open flashmail`, `front chat`, `closeerror`, `compose`,
+// `closecompose`, `hang SECONDS` (the window thread stops pumping),
+// `slow SECONDS`, `popup TEXT`, `quitclient`, `startclient`. The other
+// directives and actions of a scenario are the server's and are passed over;
+// a bad client line is rejected with its number before anything runs. The
+// run ends at `end SECONDS`, when a person closes the client frame, or when
+// its control window (class "AolSimControl", hidden; titled "aolsim ready"
+// once the client's windows are up) gets WM_CLOSE. Then it writes the report
+// parts room, said, mails, ims, prefs and deleted as JSON (UTF-8) to
+// REPORT.json, or to standard output. With --live, every room line and every mail the client
 // takes is also appended to LOG.txt (UTF-8) as it comes, a line each:
 // "[MM:SS.s] name: text" for the room, "[MM:SS.s] >> forward|new to TO:
 // SUBJECT" for a mail, with " (refused)" when the client refused it. Its
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "client/AolClient.h"
+#include "client/ClientActions.h"
 #include "client/ClientConfig.h"
 #include "client/win32/Win32ClientHost.h"
 #include "tools/practice/Transcript.h"
@@ -54,7 +58,7 @@ std::string Utf8(const std::string& cp1252) { return Convert(cp1252, 1252, CP_UT
 
 struct Action {
   double at = 0;
-  std::string what;  // the action's text, Windows-1252
+  qv::ClientAction what;
 };
 
 struct Scenario {
@@ -110,29 +114,14 @@ bool ReadScenario(const std::string& path, Scenario* scenario, std::string* erro
     Action action;
     if (gap == std::string::npos || !ParseSeconds(text.substr(0, gap), &action.at))
       return fail("at: needs seconds and an action");
-    action.what = text.substr(gap + 1);
-    if (action.what.rfind("say ", 0) == 0) {
-      std::string name, message;
-      if (!qv::SplitSayAction(action.what.substr(4), &name, &message)) return fail("say: needs NAME: MESSAGE");
+    switch (qv::ParseClientAction(text.substr(gap + 1), &action.what, &why)) {
+      case qv::ActionParse::Bad: return fail(why);
+      case qv::ActionParse::NotClient: continue;  // the operator's, at the server
+      case qv::ActionParse::Parsed: break;
     }
     scenario->actions.push_back(std::move(action));
   }
   return true;
-}
-
-void Perform(qv::AolClient& client, const std::string& what) {
-  if (what.rfind("say ", 0) == 0) {
-    std::string name, message;
-    if (qv::SplitSayAction(what.substr(4), &name, &message)) client.MemberSays(name, message);
-  } else if (what == "open newmail") {
-    client.OpenMailbox(qv::Mailbox::NewMail);
-  } else if (what == "open flashmail") {
-    client.OpenMailbox(qv::Mailbox::FlashMail);
-  } else if (what == "front chat") {
-    client.BringChatToFront();
-  } else if (what == "closeerror") {
-    client.CloseErrorWindows();
-  }
 }
 
 double Seconds(double t) { return std::round(t * 1000.0) / 1000.0; }
@@ -161,6 +150,9 @@ Json Report(const qv::ClientRecord& record) {
   Json prefs = Json::array();
   for (const auto& p : record.prefs) prefs.push_back({{"t", Seconds(p.t)}, {"first", p.first}, {"second", p.second}});
   report["prefs"] = std::move(prefs);
+  Json deleted = Json::array();
+  for (const auto& d : record.deleted) deleted.push_back({{"t", Seconds(d.t)}, {"subject", Utf8(d.subject)}});
+  report["deleted"] = std::move(deleted);
   return report;
 }
 
@@ -256,7 +248,7 @@ int main(int argc, char** argv) {
   {
     qv::AolClient client(host, scenario.config);
     for (const auto& action : scenario.actions) {
-      host.After(action.at - host.Now(), [&client, what = action.what] { Perform(client, what); });
+      host.After(action.at - host.Now(), [&client, what = action.what] { qv::PerformClientAction(client, what); });
     }
     if (scenario.end >= 0) host.After(scenario.end - host.Now(), [] { PostQuitMessage(0); });
     // Once every window made at start is complete (titles come at the first
