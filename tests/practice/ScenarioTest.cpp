@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tools/practice/Cp1252.h"
 #include "tools/practice/Scenario.h"
 
@@ -73,6 +76,41 @@ TEST(Scenario, DirectivesAndActions) {
   EXPECT_EQ(s.actions[11].kind, K::CloseError);
 }
 
+TEST(Scenario, ClientFaultsAndTheirActions) {
+  const char* text =
+      "pace 0.2\n"
+      "chatlimit 3 2.5\n"
+      "prefs off on\n"
+      "clicks separate\n"
+      "at 1 compose\n"
+      "at 2 closecompose\n"
+      "at 3 hang 12.5\n"
+      "at 4 slow 0.75\n"
+      "at 5 popup  You have  mail \n"
+      "at 6 quitclient\n"
+      "at 7 startclient\n"
+      "end 60\n";
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(ParseScenario(text, s, error)) << error;
+  EXPECT_DOUBLE_EQ(s.client.pace, 0.2);
+  EXPECT_EQ(s.client.chatLimitLines, 3);
+  EXPECT_DOUBLE_EQ(s.client.chatLimitSeconds, 2.5);
+  EXPECT_FALSE(s.client.prefFirst);
+  EXPECT_TRUE(s.client.prefSecond);
+  EXPECT_FALSE(s.client.mergeEarlyClicks);
+  using K = Action::Kind;
+  const std::vector<K> kinds = {K::Compose, K::CloseCompose, K::Hang, K::Slow, K::Popup, K::QuitClient, K::StartClient};
+  ASSERT_EQ(s.actions.size(), kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    EXPECT_EQ(s.actions[i].kind, kinds[i]) << i;
+    EXPECT_TRUE(s.actions[i].onClient) << i;
+  }
+  EXPECT_DOUBLE_EQ(s.actions[2].seconds, 12.5);
+  EXPECT_DOUBLE_EQ(s.actions[3].seconds, 0.75);
+  EXPECT_EQ(s.actions[4].text, " You have  mail ");
+}
+
 TEST(Scenario, DefaultsWithoutDirectives) {
   Scenario s;
   std::string error;
@@ -82,6 +120,10 @@ TEST(Scenario, DefaultsWithoutDirectives) {
   EXPECT_FALSE(s.setting);
   EXPECT_EQ(s.clockSeconds, 21 * 3600 + 5 * 60 + 7);
   EXPECT_DOUBLE_EQ(s.client.delay, 0.05);
+  EXPECT_DOUBLE_EQ(s.client.pace, 0);
+  EXPECT_EQ(s.client.chatLimitLines, 0);
+  EXPECT_TRUE(s.client.prefFirst);
+  EXPECT_FALSE(s.client.prefSecond);
 }
 
 TEST(Scenario, BadLinesAreNamed) {
@@ -111,6 +153,30 @@ TEST(Scenario, BadLinesAreNamed) {
       {"at 1 chat \xE4\xB8\xAD\nend 10\n", "line 1: "},
       {"at 1 say A\xC3: b\nend 10\n", "line 1: "},
       {"# only a comment\n", ""},
+      {"end 10\npace\n", "line 2: "},
+      {"end 10\npace -1\n", "line 2: "},
+      {"end 10\npace 0.5s\n", "line 2: "},
+      {"chatlimit 3\nend 10\n", "line 1: "},
+      {"chatlimit 0 5\nend 10\n", "line 1: "},
+      {"chatlimit 3 0\nend 10\n", "line 1: "},
+      {"chatlimit x 5\nend 10\n", "line 1: "},
+      {"chatlimit 3 5 7\nend 10\n", "line 1: "},
+      {"prefs on\nend 10\n", "line 1: "},
+      {"prefs on yes\nend 10\n", "line 1: "},
+      {"prefs ON off\nend 10\n", "line 1: "},
+      {"prefs on off on\nend 10\n", "line 1: "},
+      {"clicks\nend 10\n", "line 1: "},
+      {"clicks twice\nend 10\n", "line 1: "},
+      {"end 10\nat 1 hang\n", "line 2: "},
+      {"end 10\nat 1 hang soon\n", "line 2: "},
+      {"end 10\nat 1 hang 4000\n", "line 2: "},
+      {"end 10\nat 1 slow -2\n", "line 2: "},
+      {"end 10\nat 1 popup\n", "line 2: "},
+      {"end 10\nat 1 popup \n", "line 2: "},
+      {"end 10\nat 1 compose now\n", "line 2: "},
+      {"end 10\nat 1 closecompose 2\n", "line 2: "},
+      {"end 10\nat 1 quitclient x\n", "line 2: "},
+      {"end 10\nat 1 startclient x\n", "line 2: "},
       {"END 10\n", "line 1: "},
   };
   for (const auto& [text, prefix] : cases) {
