@@ -168,7 +168,11 @@ std::string Win32WindowSystem::Caption(Hwnd window, std::size_t most) {
 // --- Messages ----------------------------------------------------------------------
 
 std::size_t Win32WindowSystem::GetTextLength(Hwnd window) {
-  LRESULT n = Send(window, WM_GETTEXTLENGTH, 0, 0);
+  // Asked in UTF-16: under Wine the ANSI length of another process's window
+  // is found by fetching its text as well, and that fetch ignores the time
+  // limit, so a hung client would hold this program for its whole hang. A
+  // Windows-1252 text has as many bytes as UTF-16 units.
+  LRESULT n = SendW(window, WM_GETTEXTLENGTH, 0, 0);
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
