@@ -27,7 +27,7 @@ class Relay : public WindowHandler {
 }  // namespace
 
 WindowId DesktopClientHost::Create(const NewWindow& desc, std::shared_ptr<ClientWindow> events) {
-  WindowSpec w;
+  WindowDesc w;
   w.className = desc.className;
   w.title = desc.title;
   w.parent = desc.parent;

@@ -56,7 +56,7 @@ void Desktop::Place(Hwnd window, bool front) {
   }
 }
 
-Hwnd Desktop::Create(const WindowSpec& desc, std::shared_ptr<WindowHandler> handler) {
+Hwnd Desktop::Create(const WindowDesc& desc, std::shared_ptr<WindowHandler> handler) {
   if (desc.parent != 0 && !Find(desc.parent)) return 0;
   const Hwnd handle = nextHandle_;
   nextHandle_ += 4;

@@ -37,7 +37,7 @@ namespace qv {
 enum class ShowState { Normal, Minimized, Hidden };
 
 // How a window is made. Defaults: a visible child at the back of its siblings.
-struct WindowSpec {
+struct WindowDesc {
   std::string className;
   std::string title;
   Hwnd parent = 0;          // 0: a top-level window
@@ -62,7 +62,7 @@ class Desktop : public WindowSystem {
 
   // Makes a window; a parent that does not exist gives 0. The handler, if any,
   // is kept until the window is destroyed.
-  Hwnd Create(const WindowSpec& desc, std::shared_ptr<WindowHandler> handler = nullptr);
+  Hwnd Create(const WindowDesc& desc, std::shared_ptr<WindowHandler> handler = nullptr);
   // Destroys the window and all its descendants. If it was the foreground
   // window, the front-most visible top-level window takes its place.
   void Destroy(Hwnd window);

@@ -36,9 +36,9 @@ struct HangFixture : ::testing::Test {
   Hwnd edit = Make({"RICHCNTL", "content", frame, false, false, false, ShowState::Normal, true});
   Hwnd own = d.Create({"ThunderRT6FormDC", "Quorvane"}, std::make_shared<Logger>(log));
 
-  Hwnd Make(WindowSpec spec) {
-    spec.program = kProgram;
-    return d.Create(spec, std::make_shared<Logger>(log));
+  Hwnd Make(WindowDesc desc) {
+    desc.program = kProgram;
+    return d.Create(desc, std::make_shared<Logger>(log));
   }
   void SetUp() override { d.SetSendTimeout(2.0); }
 };

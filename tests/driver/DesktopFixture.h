@@ -92,7 +92,7 @@ struct DesktopFixture : ::testing::Test {
 
   Hwnd Add(Hwnd parent, const std::string& cls, const std::string& title = "",
            std::shared_ptr<WindowHandler> handler = nullptr, bool front = false) {
-    WindowSpec desc;
+    WindowDesc desc;
     desc.className = cls;
     desc.title = title;
     desc.parent = parent;

@@ -77,7 +77,7 @@ struct Mail : DesktopFixture {
   // that closes it (counted in `okPresses`), title first; `onTop`: it stays
   // in front of every window that is not itself kept on top.
   Hwnd MakeDialog(const std::string& notice, bool onTop) {
-    WindowSpec desc{"_AOL_Modal", "America Online"};
+    WindowDesc desc{"_AOL_Modal", "America Online"};
     desc.topmost = onTop;
     const Hwnd modal = desk.Create(desc);
     Piece(1, [this, modal, notice] { Add(modal, "_AOL_Static", notice); });

@@ -143,12 +143,12 @@ TEST_P(OperatorWindowInFront, IsNotTakenForTheMail) {
   OpenMailbox(Mailbox::NewMail);
   client->MemberSays("Ann Lee", "/Zed send 2");
   desktop.Schedule(desktop.Now() + 0.01, [&] {
-    WindowSpec spec;
-    spec.className = "AOL Child";
-    spec.title = GetParam().title;
-    spec.parent = client->MdiArea();
-    spec.atFront = true;
-    const Hwnd window = desktop.Create(spec);
+    WindowDesc desc;
+    desc.className = "AOL Child";
+    desc.title = GetParam().title;
+    desc.parent = client->MdiArea();
+    desc.atFront = true;
+    const Hwnd window = desktop.Create(desc);
     desktop.Create({GetParam().control, "", window});
     for (int i = 0; i < 20; ++i) desktop.Create({"_AOL_Icon", "", window});
   });

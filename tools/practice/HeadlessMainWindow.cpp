@@ -23,7 +23,7 @@ class MainWindowEvents final : public WindowHandler {
 
 HeadlessMainWindow::HeadlessMainWindow(Desktop& desktop) : desktop_(desktop) {
   // Made hidden at start; the load sequence places and shows it.
-  WindowSpec desc;
+  WindowDesc desc;
   desc.className = kMainWindowClass;
   desc.show = ShowState::Hidden;
   hwnd_ = desktop_.Create(desc, std::make_shared<MainWindowEvents>(*this));
@@ -113,7 +113,7 @@ bool HeadlessMainWindow::TimerEnabled(EngineTimer timer) {
 }
 
 HeadlessSplash::HeadlessSplash(Desktop& desktop) : desktop_(desktop) {
-  WindowSpec desc;
+  WindowDesc desc;
   desc.className = kMainWindowClass;
   desc.activate = true;
   hwnd_ = desktop_.Create(desc);
