@@ -56,9 +56,10 @@ TEST(Scenario, DirectivesAndActions) {
   EXPECT_DOUBLE_EQ(s.end, 600);
   ASSERT_EQ(s.actions.size(), 12u);
   using K = Action::Kind;
-  EXPECT_EQ(s.actions[0].kind, K::Say);
-  EXPECT_EQ(s.actions[0].name, "Zed Two");
-  EXPECT_EQ(s.actions[0].text, "/oper send 1");
+  using CK = ClientAction::Kind;
+  EXPECT_EQ(s.actions[0].client.kind, CK::Say);
+  EXPECT_EQ(s.actions[0].client.name, "Zed Two");
+  EXPECT_EQ(s.actions[0].client.text, "/oper send 1");
   EXPECT_EQ(s.actions[0].line, 13);
   EXPECT_EQ(s.actions[1].text, " abc ");
   EXPECT_DOUBLE_EQ(s.actions[1].at, 1.5);
@@ -71,9 +72,9 @@ TEST(Scenario, DirectivesAndActions) {
   EXPECT_EQ(s.actions[6].index, 12);
   EXPECT_EQ(s.actions[7].text, "Caf\xE9 ");
   EXPECT_EQ(s.actions[8].text, "\x80 5");
-  EXPECT_EQ(s.actions[9].kind, K::OpenFlashMail);
-  EXPECT_EQ(s.actions[10].kind, K::FrontChat);
-  EXPECT_EQ(s.actions[11].kind, K::CloseError);
+  EXPECT_EQ(s.actions[9].client.kind, CK::OpenFlashMail);
+  EXPECT_EQ(s.actions[10].client.kind, CK::FrontChat);
+  EXPECT_EQ(s.actions[11].client.kind, CK::CloseError);
 }
 
 TEST(Scenario, ClientFaultsAndTheirActions) {
@@ -99,16 +100,16 @@ TEST(Scenario, ClientFaultsAndTheirActions) {
   EXPECT_FALSE(s.client.prefFirst);
   EXPECT_TRUE(s.client.prefSecond);
   EXPECT_FALSE(s.client.mergeEarlyClicks);
-  using K = Action::Kind;
+  using K = ClientAction::Kind;
   const std::vector<K> kinds = {K::Compose, K::CloseCompose, K::Hang, K::Slow, K::Popup, K::QuitClient, K::StartClient};
   ASSERT_EQ(s.actions.size(), kinds.size());
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    EXPECT_EQ(s.actions[i].kind, kinds[i]) << i;
-    EXPECT_TRUE(s.actions[i].onClient) << i;
+    EXPECT_EQ(s.actions[i].kind, Action::Kind::Client) << i;
+    EXPECT_EQ(s.actions[i].client.kind, kinds[i]) << i;
   }
-  EXPECT_DOUBLE_EQ(s.actions[2].seconds, 12.5);
-  EXPECT_DOUBLE_EQ(s.actions[3].seconds, 0.75);
-  EXPECT_EQ(s.actions[4].text, " You have  mail ");
+  EXPECT_DOUBLE_EQ(s.actions[2].client.seconds, 12.5);
+  EXPECT_DOUBLE_EQ(s.actions[3].client.seconds, 0.75);
+  EXPECT_EQ(s.actions[4].client.text, " You have  mail ");
 }
 
 TEST(Scenario, DefaultsWithoutDirectives) {

@@ -88,26 +88,6 @@ std::string Words(std::string_view before, std::string_view word, std::string_vi
   return text;
 }
 
-Action::Kind KindOf(ClientAction::Kind kind) {
-  using C = ClientAction::Kind;
-  using K = Action::Kind;
-  switch (kind) {
-    case C::Say: return K::Say;
-    case C::OpenNewMail: return K::OpenNewMail;
-    case C::OpenFlashMail: return K::OpenFlashMail;
-    case C::FrontChat: return K::FrontChat;
-    case C::CloseError: return K::CloseError;
-    case C::Compose: return K::Compose;
-    case C::CloseCompose: return K::CloseCompose;
-    case C::Hang: return K::Hang;
-    case C::Slow: return K::Slow;
-    case C::Popup: return K::Popup;
-    case C::QuitClient: return K::QuitClient;
-    case C::StartClient: return K::StartClient;
-  }
-  return K::Say;
-}
-
 class Parser {
  public:
   Parser(Scenario& scenario, std::string& error) : s_(scenario), error_(error) {}
@@ -185,11 +165,7 @@ class Parser {
     switch (ParseClientAction(timeSplit.rest, &action.client, &why)) {
       case ActionParse::Bad: return Fail(why);
       case ActionParse::Parsed:
-        action.onClient = true;
-        action.kind = KindOf(action.client.kind);
-        action.name = action.client.name;
-        action.text = action.client.text;
-        action.seconds = action.client.seconds;
+        action.kind = K::Client;
         s_.actions.push_back(std::move(action));
         return true;
       case ActionParse::NotClient: break;

@@ -19,11 +19,7 @@ enum class QueueList { send, list, find, ban };
 
 struct Action {
   enum class Kind {
-    Say,            // name, text
-    OpenNewMail,
-    OpenFlashMail,
-    FrontChat,
-    CloseError,
+    Client,         // what the room, the operator at the client or the client does: `client`
     Click,          // area
     Menu,           // item
     Answer,         // text
@@ -31,23 +27,11 @@ struct Action {
     Ban,            // text
     Chat,           // text
     Remove,         // list, index
-    Compose,
-    CloseCompose,
-    Hang,           // seconds
-    Slow,           // seconds
-    Popup,          // text
-    QuitClient,
-    StartClient,
   };
   double at = 0;
-  Kind kind = Kind::Say;
-  // The action on the client, for the kinds from Say to CloseError and from
-  // Compose on.
-  bool onClient = false;
+  Kind kind = Kind::Client;
   ClientAction client;
-  std::string name;  // Say: the member's screen name
   std::string text;
-  double seconds = 0;
   ClickArea area = ClickArea::getlist;
   MenuItem item = MenuItem::None;
   QueueList list = QueueList::send;

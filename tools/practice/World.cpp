@@ -80,7 +80,7 @@ void World::Snapshot() {
 void World::Do(const Action& action) {
   using K = Action::Kind;
   const bool consoleUp = window_.Shown() && !window_.Closed();
-  if (action.onClient) {
+  if (action.kind == K::Client) {
     // A hung client takes nothing from the room or the operator until its
     // hang ends.
     host_->WhenAnswering([this, &action] {
@@ -89,18 +89,7 @@ void World::Do(const Action& action) {
     return;
   }
   switch (action.kind) {
-    case K::Say:
-    case K::OpenNewMail:
-    case K::OpenFlashMail:
-    case K::FrontChat:
-    case K::CloseError:
-    case K::Compose:
-    case K::CloseCompose:
-    case K::Hang:
-    case K::Slow:
-    case K::Popup:
-    case K::QuitClient:
-    case K::StartClient: break;
+    case K::Client: break;
     case K::Answer: window_.SetNextAnswer(action.text); break;
     case K::Cancel: window_.SetNextAnswer(std::nullopt); break;
     case K::Click:
