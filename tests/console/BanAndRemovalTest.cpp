@@ -37,12 +37,8 @@ TEST_F(BanBox, Table) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ServerState s;
-    RecordingDriver d;
-    Announcer a{d};
-    RecordingWindow w;
-    InMemorySettingsStore st;
-    Console con{{s, d, a, w, st, [] { return std::string("9:05:07 PM"); }}};
+    ConsoleWorld world;
+    auto& [s, d, a, w, st, longTime, con] = world;
     for (const auto& name : c.typed) {
       TypeAndEnter(con, w, name);
       EXPECT_EQ(w.banBox, "");
@@ -98,12 +94,8 @@ TEST_F(BanBox, DoubleClickRemovesTheSelectedEntry) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ServerState s;
-    RecordingDriver d;
-    Announcer a{d};
-    RecordingWindow w;
-    InMemorySettingsStore st;
-    Console con{{s, d, a, w, st, {}}};
+    ConsoleWorld world;
+    auto& [s, d, a, w, st, longTime, con] = world;
     ListBox& list = s.*c.list;
     for (const auto& e : c.before) list.Add(e);
     list.Select(c.selected);

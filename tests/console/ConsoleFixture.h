@@ -159,7 +159,8 @@ class RecordingWindow final : public MainWindowPort {
   }
 };
 
-struct ConsoleFixture : ::testing::Test {
+// A console over the recording fakes; tables build one afresh for each row.
+struct ConsoleWorld {
   ServerState state;
   RecordingDriver driver;
   Announcer announcer{driver};
@@ -167,7 +168,9 @@ struct ConsoleFixture : ::testing::Test {
   InMemorySettingsStore settings;
   std::string longTime = "9:05:07 PM";
   Console console{{state, driver, announcer, window, settings, [this] { return longTime; }}};
+};
 
+struct ConsoleFixture : ::testing::Test, ConsoleWorld {
   ConsoleFixture() { window.onClose = [this] { console.Form_Unload(); }; }
 
   // What the room is sent for an announcement of `text`.

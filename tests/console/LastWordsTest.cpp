@@ -41,12 +41,8 @@ TEST_F(LastWords, CloseDuringAnAnnouncementSaysAllThreeLinesAndNothingAfter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ServerState s;
-    RecordingDriver d;
-    Announcer a{d};
-    RecordingWindow w;
-    InMemorySettingsStore st;
-    Console con{{s, d, a, w, st, [] { return std::string("9:05:07 PM"); }}};
+    ConsoleWorld world;
+    auto& [s, d, a, w, st, longTime, con] = world;
     w.onClose = [&] { con.Form_Unload(); };
     con.OnUnloaded([&] { d.log.push_back("end"); });
     con.Form_Load();
@@ -126,12 +122,8 @@ TEST_F(LastWords, EnterTakesTheTextAsItStoodAtThatEnter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ServerState s;
-    RecordingDriver d;
-    Announcer a{d};
-    RecordingWindow w;
-    InMemorySettingsStore st;
-    Console con{{s, d, a, w, st, [] { return std::string("9:05:07 PM"); }}};
+    ConsoleWorld world;
+    auto& [s, d, a, w, st, longTime, con] = world;
     std::string& box = c.banBox ? w.banBox : w.chatBox;
     bool entered = false;
     d.onSay = [&](std::string_view) {

@@ -173,12 +173,8 @@ TEST_F(GetList, Outcomes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ServerState s;
-    RecordingDriver d;
-    Announcer a{d};
-    RecordingWindow w;
-    InMemorySettingsStore st;
-    Console con{{s, d, a, w, st, {}}};
+    ConsoleWorld world;
+    auto& [s, d, a, w, st, longTime, con] = world;
     d.mailboxOpen = c.open;
     d.flashmailLayout = c.flashTree;
     d.tree = c.tree;
