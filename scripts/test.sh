@@ -4,7 +4,7 @@
 #   native-asan  Linux build with AddressSanitizer and UBSan, all tests
 #   win64        64-bit Windows build, tests under Wine on a virtual display
 #   win32        32-bit Windows build, compiled and linked; only its host
-#                checks run (the release archive), its programs cannot
+#                checks run (the release archive, the imports), its programs cannot
 #   fuzz         clang build of the fuzz targets, each run for a few seconds
 # Exits non-zero if any step fails; every stage runs even after a failure, and
 # a summary with ctest's result lines and timings comes at the end.
