@@ -328,14 +328,7 @@ int Desktop::ListCount(Hwnd window) {
   return count;
 }
 
-std::size_t Desktop::ListTextLength(Hwnd window, int index) {
-  std::size_t length = 0;
-  Send(window, [&] {
-    auto h = HandlerOf(window);
-    if (h && index >= 0 && index < h->ListCount(window)) length = h->ListText(window, index).size();
-  }, false);
-  return length;
-}
+std::size_t Desktop::ListTextLength(Hwnd window, int index) { return ListText(window, index).size(); }
 
 std::string Desktop::ListText(Hwnd window, int index) {
   std::string text;
