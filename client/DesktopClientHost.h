@@ -28,7 +28,6 @@ class DesktopClientHost : public ClientHost {
   void After(double delay, std::function<void()> reaction) override;
   void Hang(double seconds) override { desktop_.Hang(kClientProgram, seconds); }
 
-  bool Hung() const { return desktop_.Hung(kClientProgram); }
   // Runs `fn` now, or once the client's hang has ended.
   void WhenAnswering(std::function<void()> fn);
 
