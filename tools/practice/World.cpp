@@ -80,16 +80,14 @@ void World::Snapshot() {
 void World::Do(const Action& action) {
   using K = Action::Kind;
   const bool consoleUp = window_.Shown() && !window_.Closed();
-  if (action.kind == K::Client) {
-    // A hung client takes nothing from the room or the operator until its
-    // hang ends.
-    host_->WhenAnswering([this, &action] {
-      if (!ended_) PerformClientAction(*client_, action.client);
-    });
-    return;
-  }
   switch (action.kind) {
-    case K::Client: break;
+    case K::Client:
+      // A hung client takes nothing from the room or the operator until its
+      // hang ends.
+      host_->WhenAnswering([this, &action] {
+        if (!ended_) PerformClientAction(*client_, action.client);
+      });
+      break;
     case K::Answer: window_.SetNextAnswer(action.text); break;
     case K::Cancel: window_.SetNextAnswer(std::nullopt); break;
     case K::Click:
