@@ -40,7 +40,7 @@ struct Action {
 };
 
 struct Scenario {
-  ClientConfig client;  // signon, noclient, newmail, flashmail, refuse, confirm, delay, pace, chatlimit, prefs
+  ClientConfig client;  // from the client directives (ClientConfig.h)
   std::optional<std::string> setting;     // stored mailbox choice before start
   long long clockSeconds = 21 * 3600 + 5 * 60 + 7;  // time of day at start (9:05:07 PM)
   double end = 0;
