@@ -216,21 +216,17 @@ class Checking {
       const std::string what = "\"" + text + "\"";
       if (StartsWith(text, listOpen)) {
         // The names of the list queue when the line is said: the operator
-        // may have removed some, or all, of those the mail went to.
+        // may have removed some, or all, of those the mail went to. A line
+        // that names nobody stands for any list mail.
         std::vector<std::string> keys;
-        std::string_view names = std::string_view(text).substr(listOpen.size());
-        if (names.empty()) {
-          if (!Unclaimed(listMails_, t, false, {}))
-            Break(3, Describe("at %.3f the room read ", t, what + " without a list mail sent"));
-          continue;
-        }
-        for (std::size_t at = 0;;) {
+        const std::string_view names = std::string_view(text).substr(listOpen.size());
+        for (std::size_t at = 0; !names.empty();) {
           const std::size_t comma = names.find(", ", at);
           keys.push_back(ListKey(names.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at)));
           if (comma == std::string_view::npos) break;
           at = comma + 2;
         }
-        if (!Unclaimed(mailsByKey_[keys.front()], t, false, keys))
+        if (!Unclaimed(keys.empty() ? listMails_ : mailsByKey_[keys.front()], t, false, keys))
           Break(3, Describe("at %.3f the room read ", t, what + " without a list mail sent to them"));
         continue;
       }
