@@ -145,4 +145,19 @@ nlohmann::json AolSimSession::Finish(double limit) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
+void AolSimTest::Start(const std::string& scenario) {
+  sim_ = std::make_unique<AolSimSession>(scenario);
+  ASSERT_TRUE(sim_->Started()) << sim_->Failure();
+  ASSERT_TRUE(sim_->WaitReady()) << "aolsim did not come up: " << sim_->Failure() << "\n"
+                                 << DescribeWindows(windows_);
+  ASSERT_TRUE(driver_.WaitUntil([&] { return driver_.LocateChatRoom() != 0; }, 30, 0.05))
+      << "no chat room came up\n" << DescribeWindows(windows_);
+}
+
+nlohmann::json AolSimTest::Finish() {
+  nlohmann::json report = sim_->Finish();
+  EXPECT_TRUE(report.is_object()) << "aolsim wrote no report";
+  return report.is_object() ? report : nlohmann::json::object();
+}
+
 }  // namespace qv::e2e

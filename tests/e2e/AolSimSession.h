@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -52,5 +55,21 @@ TimeLimits E2eLimits();
 // The classes and titles of every top-level window's tree of the desktop of
 // this process: the diagnosis printed when a wait runs out.
 std::string DescribeWindows(WindowSystem& windows);
+
+// A test beside one aolsim run, with the real driver over this process's
+// desktop.
+class AolSimTest : public ::testing::Test {
+ protected:
+  explicit AolSimTest(Win32Options options = {}) : windows_(options) {}
+
+  // Starts aolsim with `scenario` and waits until its chat room is up.
+  void Start(const std::string& scenario);
+  // Ends aolsim and gives its report (an empty object if it wrote none).
+  nlohmann::json Finish();
+
+  Win32WindowSystem windows_;
+  AolDriver driver_{windows_, E2eLimits()};
+  std::unique_ptr<AolSimSession> sim_;
+};
 
 }  // namespace qv::e2e

@@ -20,25 +20,8 @@ using Json = nlohmann::json;
 
 constexpr char kEacute[] = "\xE9";  // "é" in Windows-1252
 
-class DriverAgainstAolSim : public ::testing::Test {
+class DriverAgainstAolSim : public AolSimTest {
  protected:
-  // Starts aolsim with `scenario` and waits until its chat room is up.
-  void Start(const std::string& scenario) {
-    sim_ = std::make_unique<AolSimSession>(scenario);
-    ASSERT_TRUE(sim_->Started()) << sim_->Failure();
-    ASSERT_TRUE(sim_->WaitReady()) << "aolsim did not come up: " << sim_->Failure() << "\n"
-                                   << DescribeWindows(windows_);
-    ASSERT_TRUE(driver_.WaitUntil([&] { return driver_.LocateChatRoom() != 0; }, 30, 0.05))
-        << "no chat room came up\n" << DescribeWindows(windows_);
-  }
-
-  // Ends aolsim and gives its report.
-  Json Finish() {
-    Json report = sim_->Finish();
-    EXPECT_TRUE(report.is_object()) << "aolsim wrote no report";
-    return report.is_object() ? report : Json::object();
-  }
-
   // Waits until the topmost client child window has this title.
   void WaitForFront(const std::string& title) {
     ASSERT_TRUE(driver_.WaitUntil(
@@ -48,10 +31,6 @@ class DriverAgainstAolSim : public ::testing::Test {
         20, 0.05))
         << "\"" << title << "\" did not come in front\n" << DescribeWindows(windows_);
   }
-
-  Win32WindowSystem windows_;
-  AolDriver driver_{windows_, E2eLimits()};
-  std::unique_ptr<AolSimSession> sim_;
 };
 
 TEST_F(DriverAgainstAolSim, ReadsTheTranscriptAndSaysALine) {

@@ -25,21 +25,10 @@ Win32Options ShortSends() {
   return options;
 }
 
-class UnkindAolSim : public ::testing::Test {
+class UnkindAolSim : public AolSimTest {
  protected:
-  void Start(const std::string& scenario) {
-    sim_ = std::make_unique<AolSimSession>(scenario);
-    ASSERT_TRUE(sim_->Started()) << sim_->Failure();
-    ASSERT_TRUE(sim_->WaitReady()) << "aolsim did not come up: " << sim_->Failure() << "\n"
-                                   << DescribeWindows(windows_);
-    ASSERT_TRUE(driver_.WaitUntil([&] { return driver_.LocateChatRoom() != 0; }, 30, 0.05))
-        << "no chat room came up\n" << DescribeWindows(windows_);
-  }
-  Json Finish() {
-    Json report = sim_->Finish();
-    EXPECT_TRUE(report.is_object()) << "aolsim wrote no report";
-    return report.is_object() ? report : Json::object();
-  }
+  UnkindAolSim() : AolSimTest(ShortSends()) {}
+
   Hwnd Top() { return driver_.ChildOfClass(driver_.ClientMdiArea(), "AOL Child"); }
   Hwnd EntryBox() { return driver_.NextSibling(driver_.ChildOfClass(driver_.LocateChatRoom(), "RICHCNTL"), 6); }
   std::vector<std::string> Said(const Json& report) {
@@ -47,10 +36,6 @@ class UnkindAolSim : public ::testing::Test {
     for (const auto& line : report["said"]) out.push_back(line["text"].get<std::string>());
     return out;
   }
-
-  Win32WindowSystem windows_{ShortSends()};
-  AolDriver driver_{windows_, E2eLimits()};
-  std::unique_ptr<AolSimSession> sim_;
 };
 
 TEST_F(UnkindAolSim, TextControlsAnswerOnlyWmGetTextAcrossProcesses) {
