@@ -108,20 +108,14 @@ bool Console::RichText1_KeyPress(unsigned char key) {
 }
 
 void Console::Ban(const std::string& name) {
-  if (AddIfAbsent(state_.List5, name)) {
-    EmptyBanBox(name);
-    return;
+  if (!AddIfAbsent(state_.List5, name)) {
+    // The name is on the ban list from here on, but the engine looks names up
+    // in the ban text, which follows only after the announcement.
+    Announce(std::string(phrases::kReplyPrefix) + name + phrases::kBannedTail);
+    RebuildBanText();
   }
-  // The name is on the ban list from here on, but the engine looks names up in
-  // the ban text, which follows only after the announcement.
-  Announce(std::string(phrases::kReplyPrefix) + name + phrases::kBannedTail);
-  RebuildBanText();
-  EmptyBanBox(name);
-}
-
-void Console::EmptyBanBox(const std::string& taken) {
   // What the operator typed after the Enter stays.
-  if (window_.BanBoxText() == taken) window_.SetBanBoxText("");
+  if (window_.BanBoxText() == name) window_.SetBanBoxText("");
 }
 
 void Console::RebuildBanText() {
@@ -136,13 +130,17 @@ void Console::RebuildBanText() {
 
 bool Console::Chat_KeyPress(unsigned char key) {
   if (key != kEnter) return true;
-  // The line as it stands at this Enter, even if it waits for an announcement
-  // while the operator types on.
+  SendLineWhenFree();
+  return false;
+}
+
+void Console::SendLineWhenFree() {
+  // The line as it stands now, even if it waits for an announcement while the
+  // operator types on.
   announcer_.RunWhenFree([this, line = window_.ChatBoxText()] {
     PlayClick();
     SendLine(line);
   });
-  return false;
 }
 
 void Console::SendLine(const std::string& line) {
@@ -265,12 +263,7 @@ void Console::Exit() {
   window_.Close();
 }
 
-void Console::Image8_Click() {
-  announcer_.RunWhenFree([this, line = window_.ChatBoxText()] {
-    PlayClick();
-    SendLine(line);
-  });
-}
+void Console::Image8_Click() { SendLineWhenFree(); }
 
 void Console::Image1_Click() { WhenFree(&Console::RequestsToggle); }
 void Console::Image2_MouseDown() { WhenFree(&Console::StartStop); }

@@ -93,7 +93,9 @@ class Console {
   void GetList();
   void RequestsToggle();
   void Ban(const std::string& name);
-  void EmptyBanBox(const std::string& taken);
+  // Sends the operator line box's text as it stands now, once no announcement
+  // is under way.
+  void SendLineWhenFree();
   void SendLine(const std::string& line);
   void RemoveSelected(ListBox& list);
   void RebuildBanText();
