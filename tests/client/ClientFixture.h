@@ -58,6 +58,16 @@ struct ClientWorld : ::testing::Test {
   }
   Hwnd Mdi() { return ChildOfClass(Frame(), "MDIClient"); }
   Hwnd Topmost() { return ChildOfClass(Mdi(), "AOL Child"); }
+  // The frame's toolbar icon `steps` after its first (1: Write).
+  Hwnd ToolbarIcon(int steps) {
+    return Step(ChildOfClass(ChildOfClass(ChildOfClass(Frame(), "AOL Toolbar"), "_AOL_Toolbar"), "_AOL_Icon"), steps);
+  }
+  // How many client windows in the MDI area have `title`.
+  int WindowsTitled(std::string_view title) {
+    int n = 0;
+    for (Hwnd h = ws.FirstChild(Mdi()); h; h = ws.NextSibling(h)) n += Title(h) == title;
+    return n;
+  }
   std::string Title(Hwnd h) { return ws.Title(h, ws.TitleLength(h) + 1); }
   std::string Text(Hwnd h) { return ws.GetText(h, ws.GetTextLength(h) + 1); }
   void Click(Hwnd h) {

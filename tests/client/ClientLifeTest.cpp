@@ -10,13 +10,7 @@
 namespace qv::testing {
 namespace {
 
-struct LifeWorld : ClientWorld {
-  int WindowsTitled(const std::string& title) {
-    int n = 0;
-    for (Hwnd h = ws.FirstChild(Mdi()); h; h = ws.NextSibling(h)) n += Title(h) == title;
-    return n;
-  }
-};
+using LifeWorld = ClientWorld;
 
 TEST_F(LifeWorld, PopupIsAModalNoticeThatItsOkCloses) {
   Start();
@@ -54,8 +48,7 @@ TEST_F(LifeWorld, OperatorComposeWindowsStayOpenUntilClosedOldestFirst) {
 
 TEST_F(LifeWorld, ClosingTheOperatorsComposeLeavesTheClientsOwn) {
   Start();
-  Hwnd toolbar = ChildOfClass(ChildOfClass(Frame(), "AOL Toolbar"), "_AOL_Toolbar");
-  Click(Step(ChildOfClass(toolbar, "_AOL_Icon"), 1));
+  Click(ToolbarIcon(1));
   Wait(0.1);
   Hwnd clientsOwn = Topmost();
   EXPECT_FALSE(client->CloseOperatorCompose());
@@ -96,8 +89,7 @@ TEST_F(LifeWorld, QuitTakesEveryWindowAndStartBringsBackAnEmptyRoomSignedOn) {
 TEST_F(LifeWorld, SlowClientReactsAfterTheNewDelay) {
   Start();
   client->SetReactionDelay(2);
-  Hwnd toolbar = ChildOfClass(ChildOfClass(Frame(), "AOL Toolbar"), "_AOL_Toolbar");
-  Click(Step(ChildOfClass(toolbar, "_AOL_Icon"), 1));
+  Click(ToolbarIcon(1));
   Wait(1.9);
   EXPECT_EQ(WindowsTitled("Write Mail"), 0);
   Wait(0.2);

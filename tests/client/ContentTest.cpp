@@ -24,8 +24,7 @@ TEST_F(ContentWorld, TextsAreReadOnlyThroughWmGetText) {
   Click(ChildOfClass(mailbox, "_AOL_Icon"));
   Wait(0.1);
   Hwnd mail = Topmost();
-  Hwnd toolbar = ChildOfClass(ChildOfClass(Frame(), "AOL Toolbar"), "_AOL_Toolbar");
-  Click(Step(ChildOfClass(toolbar, "_AOL_Icon"), 1));
+  Click(ToolbarIcon(1));
   Wait(0.1);
   Form f = FrontForm(18);
   Fill(f, "Bob", "Hi", "Body text");

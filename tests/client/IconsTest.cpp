@@ -25,11 +25,6 @@ struct IconsWorld : ClientWorld {
     for (const auto& d : client->Record().deleted) out.push_back(d.subject);
     return out;
   }
-  int WindowsTitled(const std::string& title) {
-    int n = 0;
-    for (Hwnd h = ws.FirstChild(Mdi()); h; h = ws.NextSibling(h)) n += Title(h) == title;
-    return n;
-  }
 };
 
 TEST_F(IconsWorld, MailboxIconsActOnTheSelectedMail) {
@@ -124,8 +119,7 @@ TEST_F(IconsWorld, SendClickedTwiceSendsTwiceWhileTheWindowStays) {
   c.confirm = true;  // the compose window stays until it is closed
   c.mergeEarlyClicks = false;
   Start(c);
-  Hwnd toolbar = ChildOfClass(ChildOfClass(Frame(), "AOL Toolbar"), "_AOL_Toolbar");
-  Click(Step(ChildOfClass(toolbar, "_AOL_Icon"), 1));
+  Click(ToolbarIcon(1));
   Wait(0.6);
   Form f = FrontForm(18);
   Fill(f, "Ann", "Once", "text");

@@ -39,8 +39,7 @@ struct MailWorld : ClientWorld {
     return f;
   }
   Form OpenCompose() {
-    Hwnd toolbar = ChildOfClass(ChildOfClass(Frame(), "AOL Toolbar"), "_AOL_Toolbar");
-    Click(Step(ChildOfClass(toolbar, "_AOL_Icon"), 1));
+    Click(ToolbarIcon(1));
     Form f;
     WaitUntil([&] {
       f = FrontForm(18);
@@ -315,15 +314,12 @@ TEST_F(MailWorld, WindowClosedBeforeItsReactionCameGetsNoReaction) {
 
 TEST_F(MailWorld, EachWriteClickOpensItsOwnComposeWindow) {
   Start();
-  Hwnd toolbar = ChildOfClass(ChildOfClass(Frame(), "AOL Toolbar"), "_AOL_Toolbar");
-  Hwnd write = Step(ChildOfClass(toolbar, "_AOL_Icon"), 1);
+  Hwnd write = ToolbarIcon(1);
   Click(write);
   Click(write);
-  Click(ChildOfClass(toolbar, "_AOL_Icon"));  // the first icon is no write icon
+  Click(ToolbarIcon(0));  // the first icon is no write icon
   Wait(0.1);
-  int composes = 0;
-  for (Hwnd h = ws.FirstChild(Mdi()); h; h = ws.NextSibling(h)) composes += Title(h) == "Write Mail";
-  EXPECT_EQ(composes, 2);
+  EXPECT_EQ(WindowsTitled("Write Mail"), 2);
 }
 
 }  // namespace

@@ -24,9 +24,8 @@ TEST_F(PaceWorld, ComposeWindowComesTitleFirstThenOneControlPerPace) {
   c.pace = 0.5;
   c.delay = 0.05;
   Start(c);
-  Hwnd toolbar = ChildOfClass(ChildOfClass(Frame(), "AOL Toolbar"), "_AOL_Toolbar");
-  ASSERT_NE(Step(ChildOfClass(toolbar, "_AOL_Icon"), 7), 0u) << "the windows of the start are whole at once";
-  Click(Step(ChildOfClass(toolbar, "_AOL_Icon"), 1));
+  ASSERT_NE(ToolbarIcon(7), 0u) << "the windows of the start are whole at once";
+  Click(ToolbarIcon(1));
   Wait(0.06);
   Hwnd compose = Topmost();
   ASSERT_EQ(Title(compose), "Write Mail");
