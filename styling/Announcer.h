@@ -44,7 +44,6 @@ class Announcer {
   void AnnounceLastNow(std::string_view text);
 
   bool Busy() const { return busy_; }
-  bool Ended() const { return ended_; }
 
   // The styled line buffer: the last styled line, kept until the next styling.
   const std::string& Text11() const { return text11_; }
