@@ -157,26 +157,21 @@ std::string_view AnchorOf(std::string_view transcript) {
   return start == std::string_view::npos ? transcript : transcript.substr(start);
 }
 
-// Whether `tail`, the end of `read`, stands anywhere in `transcript`. Where
-// the room only added lines since, it stands where it stood in `read`: that
-// place is looked at first, and the whole transcript searched only otherwise.
-bool StandsIn(std::string_view transcript, std::string_view read, std::string_view tail) {
-  const std::size_t where = read.size() - tail.size();
-  if (transcript.size() >= read.size() && transcript.substr(where, tail.size()) == tail) return true;
-  return FindFirst(transcript, tail) != std::string_view::npos;
+// Whether `piece` ends at `end` in `transcript`. Where the room only added
+// lines since a reading, a piece of that reading's end still ends where the
+// reading ended: that place is looked at before the whole transcript.
+bool EndsAt(std::string_view transcript, std::string_view piece, std::size_t end) {
+  return end >= piece.size() && end <= transcript.size() &&
+         transcript.substr(end - piece.size(), piece.size()) == piece;
 }
 
-// Where the anchor stands in the transcript (an empty one at 0). Where the
-// room only added lines since the previous reading, the anchor ends where that
-// reading ended: that place is looked at first. Otherwise its last occurrence
-// counts: the same lines said again (a flood, a bot) put copies of the anchor
-// before its own place, and reading on from a copy would take the lines after
-// it a second time.
+// Where the anchor stands in the transcript (an empty one at 0): where the
+// previous reading ended, or else its last occurrence. The same lines said
+// again (a flood, a bot) put copies of the anchor before its own place, and
+// reading on from a copy would take the lines after it a second time.
 std::size_t FindAnchor(std::string_view transcript, std::string_view anchor, std::size_t readEnd) {
   if (anchor.empty()) return 0;
-  if (readEnd >= anchor.size() && readEnd <= transcript.size() &&
-      transcript.substr(readEnd - anchor.size(), anchor.size()) == anchor)
-    return readEnd - anchor.size();
+  if (EndsAt(transcript, anchor, readEnd)) return readEnd - anchor.size();
   return FindLast(transcript, anchor);
 }
 
@@ -241,7 +236,9 @@ Flow MoveChatAnchor(ServerState& state, Driver& driver) {
   // when that piece no longer stands in the room (another room, a cleared
   // transcript) does the anchor come from the transcript as it is now.
   const std::string_view read = AnchorOf(state.Text1);
-  const bool readStillThere = !state.Text1.empty() && StandsIn(transcript, state.Text1, read);
+  const bool readStillThere =
+      !state.Text1.empty() && (EndsAt(transcript, read, state.Text1.size()) ||
+                               FindFirst(transcript, read) != std::string_view::npos);
   state.Text6 = std::string(readStillThere ? read : AnchorOf(transcript));
   return Flow::Continue;
 }
