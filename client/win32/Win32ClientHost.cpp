@@ -208,14 +208,10 @@ std::string Win32ClientHost::Text(WindowId window) {
 
 void Win32ClientHost::SetText(WindowId window, std::string_view text) {
   if (!Exists(window)) return;
-  Record& record = windows_[ToHwnd(window)];
-  if (record.keepsContent) {
-    record.content = std::string(text);
-  } else {
-    std::string copy(text);
-    record.titlePending = false;
-    SetWindowTextA(ToHwnd(window), copy.c_str());
-  }
+  // WM_SETTEXT reaches Handle, which keeps a control's content apart.
+  std::string copy(text);
+  windows_[ToHwnd(window)].titlePending = false;
+  SetWindowTextA(ToHwnd(window), copy.c_str());
   InvalidateRect(ToHwnd(window), nullptr, TRUE);
 }
 

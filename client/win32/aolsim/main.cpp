@@ -28,7 +28,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,11 +36,11 @@
 #include "client/ClientActions.h"
 #include "client/ClientConfig.h"
 #include "client/win32/Win32ClientHost.h"
+#include "tools/practice/ClientReport.h"
+#include "tools/practice/Cp1252.h"
 #include "tools/practice/Transcript.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string Convert(const std::string& text, UINT from, UINT to) {
   if (text.empty()) return {};
@@ -54,7 +53,7 @@ std::string Convert(const std::string& text, UINT from, UINT to) {
   return out;
 }
 
-std::string Utf8(const std::string& cp1252) { return Convert(cp1252, 1252, CP_UTF8); }
+std::string Utf8(const std::string& cp1252) { return qv::practice::Cp1252ToUtf8(cp1252); }
 
 struct Action {
   double at = 0;
@@ -122,38 +121,6 @@ bool ReadScenario(const std::string& path, Scenario* scenario, std::string* erro
     scenario->actions.push_back(std::move(action));
   }
   return true;
-}
-
-double Seconds(double t) { return std::round(t * 1000.0) / 1000.0; }
-
-Json Report(const qv::ClientRecord& record) {
-  Json report = Json::object();
-  Json room = Json::array();
-  for (const auto& line : record.room)
-    room.push_back({{"t", Seconds(line.t)}, {"name", Utf8(line.name)}, {"text", Utf8(line.text)}});
-  report["room"] = std::move(room);
-  Json said = Json::array();
-  for (const auto& line : record.said) said.push_back({{"t", Seconds(line.t)}, {"text", Utf8(line.text)}});
-  report["said"] = std::move(said);
-  Json mails = Json::array();
-  for (const auto& mail : record.mails)
-    mails.push_back({{"t", Seconds(mail.t)},
-                     {"kind", qv::MailKindName(mail.kind)},
-                     {"to", Utf8(mail.to)},
-                     {"subject", Utf8(mail.subject)},
-                     {"text", Utf8(mail.text)},
-                     {"refused", mail.refused}});
-  report["mails"] = std::move(mails);
-  Json ims = Json::array();
-  for (const auto& im : record.ims) ims.push_back({{"t", Seconds(im.t)}, {"to", Utf8(im.to)}, {"text", Utf8(im.text)}});
-  report["ims"] = std::move(ims);
-  Json prefs = Json::array();
-  for (const auto& p : record.prefs) prefs.push_back({{"t", Seconds(p.t)}, {"first", p.first}, {"second", p.second}});
-  report["prefs"] = std::move(prefs);
-  Json deleted = Json::array();
-  for (const auto& d : record.deleted) deleted.push_back({{"t", Seconds(d.t)}, {"subject", Utf8(d.subject)}});
-  report["deleted"] = std::move(deleted);
-  return report;
 }
 
 // Appends what the client recorded since the last look to the live log.
@@ -268,7 +235,7 @@ int main(int argc, char** argv) {
   }
   DestroyWindow(control);
 
-  const std::string text = Report(record).dump(2) + "\n";
+  const std::string text = qv::practice::ClientReport(record).dump(2) + "\n";
   if (outPath.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
