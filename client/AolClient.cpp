@@ -528,15 +528,20 @@ void AolClient::DeliverMail(const std::shared_ptr<MailForm>& form) {
   host_.Destroy(form->window);
 }
 
-void AolClient::ShowNotice(const std::string& text) {
+void AolClient::ShowOkWindow(const char* cls, const char* title, const char* textClass, const char* buttonClass,
+                             const std::string& text) {
   auto plan = std::make_shared<Plan>();
   plan->activate = true;
-  plan->pieces.push_back({0, kModalClass, kConfirmTitle, nullptr});
-  plan->Add(0, kStaticClass, text);
-  auto dialog = std::make_shared<WindowId>(0);
-  plan->Add(0, kButtonClass, kOkTitle, OnClick([this, dialog] { host_.Destroy(*dialog); }));
-  *dialog = Put(plan);
-  topLevel_.push_back(*dialog);
+  plan->pieces.push_back({0, cls, title, nullptr});
+  plan->Add(0, textClass, text);
+  auto window = std::make_shared<WindowId>(0);
+  plan->Add(0, buttonClass, kOkTitle, OnClick([this, window] { host_.Destroy(*window); }));
+  *window = Put(plan);
+  topLevel_.push_back(*window);
+}
+
+void AolClient::ShowNotice(const std::string& text) {
+  ShowOkWindow(kModalClass, kConfirmTitle, kStaticClass, kButtonClass, text);
 }
 
 void AolClient::Popup(std::string_view text) {
@@ -607,14 +612,7 @@ void AolClient::DeliverInstantMessage(const std::shared_ptr<ImForm>& im) {
 }
 
 void AolClient::ShowMessageBox(const std::string& text) {
-  auto plan = std::make_shared<Plan>();
-  plan->activate = true;
-  plan->pieces.push_back({0, kMessageBoxClass, kMessageBoxTitle, nullptr});
-  plan->Add(0, "Static", text);
-  auto box = std::make_shared<WindowId>(0);
-  plan->Add(0, "Button", kOkTitle, OnClick([this, box] { host_.Destroy(*box); }));
-  *box = Put(plan);
-  topLevel_.push_back(*box);
+  ShowOkWindow(kMessageBoxClass, kMessageBoxTitle, "Static", "Button", text);
 }
 
 void AolClient::OpenPreferences() {

@@ -152,6 +152,10 @@ class AolClient {
   std::shared_ptr<MailForm> OpenCompose();
   std::shared_ptr<MailForm> BuildMailForm(MailKind kind, std::string title, std::string subject, int sendStep);
   void DeliverMail(const std::shared_ptr<MailForm>& form);
+  // A top-level window of class `cls` in front, showing `text` in a control
+  // of `textClass`, with an "OK" of `buttonClass` that closes it.
+  void ShowOkWindow(const char* cls, const char* title, const char* textClass, const char* buttonClass,
+                    const std::string& text);
   void ShowNotice(const std::string& text);
 
   void OpenInstantMessage();
