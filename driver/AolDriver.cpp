@@ -202,15 +202,13 @@ void AolDriver::Wait(double seconds) {
   // Compared against the deadline itself: (start + seconds) - start can come
   // out a hair below `seconds`, and a clock that stops at the deadline would
   // then never let the wait end.
-  const double start = windows_.Now();
-  const double deadline = start + seconds;
-  const std::size_t depth = pumpDepth_;
-  const double pumpedBefore = PumpedAt(depth);
+  const Mark start = MarkNow();
+  const double deadline = start.at + seconds;
   while (windows_.Now() < deadline) {
     RunPendingEvents();
     if (windows_.Now() < deadline) windows_.WaitForEvents(deadline);
   }
-  if (watch_) watch_->WaitEnded({seconds, windows_.Now() - start - (PumpedAt(depth) - pumpedBefore), 0, 0});
+  if (watch_) watch_->WaitEnded({seconds, OwnSince(start), 0, 0});
 }
 
 void AolDriver::ProcessPendingEvents() { RunPendingEvents(); }
@@ -224,33 +222,31 @@ void AolDriver::RunPendingEvents() {
   pumped_[depth] += windows_.Now() - before;
 }
 
-double AolDriver::PumpedAt(std::size_t depth) const { return depth < pumped_.size() ? pumped_[depth] : 0.0; }
+AolDriver::Mark AolDriver::MarkNow() const {
+  return {windows_.Now(), pumpDepth_ < pumped_.size() ? pumped_[pumpDepth_] : 0.0};
+}
+
+double AolDriver::OwnSince(const Mark& mark) const { return windows_.Now() - mark.at - (MarkNow().pumped - mark.pumped); }
 
 bool AolDriver::WaitUntil(const std::function<bool()>& condition, double limit,
                           double interval) {
   // A look, then a block on the pump; never a look straight after a look.
   if (!(interval > 0)) interval = limits_.pollInterval > 0 ? limits_.pollInterval : 0.02;
-  const double start = windows_.Now();
-  const double deadline = start + std::max(0.0, limit);
-  const std::size_t depth = pumpDepth_;
-  const double pumpedBefore = PumpedAt(depth);
+  const Mark start = MarkNow();
+  const double deadline = start.at + std::max(0.0, limit);
   double look = 0;
   bool held = false;
   for (;;) {
     RunPendingEvents();
-    const double lookStart = windows_.Now();
-    const double pumpedAtLook = PumpedAt(depth);
+    const Mark lookStart = MarkNow();
     held = condition();
-    look = windows_.Now() - lookStart - (PumpedAt(depth) - pumpedAtLook);
+    look = OwnSince(lookStart);
     if (held) break;
     const double now = windows_.Now();
     if (now >= deadline) break;
     windows_.WaitForEvents(std::min(now + interval, deadline));
   }
-  if (watch_) {
-    const double own = windows_.Now() - start - (PumpedAt(depth) - pumpedBefore);
-    watch_->WaitEnded({limit, own, look, interval});
-  }
+  if (watch_) watch_->WaitEnded({limit, OwnSince(start), look, interval});
   return held;
 }
 

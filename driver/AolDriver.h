@@ -110,8 +110,15 @@ class AolDriver final : public Driver {
   // Runs the pending events, adding the time they took to the pump time of
   // the depth it is called at (waits inside events are one level deeper).
   void RunPendingEvents();
-  // The time spent so far in pumps called at `depth`.
-  double PumpedAt(std::size_t depth) const;
+  // A moment on the clock, with the time spent so far in pumps called at the
+  // current depth; and the time since that moment less the time pumps at this
+  // depth took meanwhile: a wait's own time, without the events it ran.
+  struct Mark {
+    double at;
+    double pumped;
+  };
+  Mark MarkNow() const;
+  double OwnSince(const Mark& mark) const;
   // True once `window` no longer exists (a window always has a class name).
   bool Gone(Hwnd window);
   // `first` and the siblings after it, in z-order.
