@@ -29,7 +29,7 @@ note "native build"
 cmake --preset native -B "$root/native" -S "$repo" >"$out/configure-native.log" 2>&1 ||
   die "native configure failed: see $out/configure-native.log"
 cmake --build "$root/native" -j "$jobs" --target bench_intake bench_match bench_find bench_styling bench_world \
-  bench-table >"$out/build-native.log" 2>&1 || die "native build failed: see $out/build-native.log"
+  bench-table quorvane-practice >"$out/build-native.log" 2>&1 || die "native build failed: see $out/build-native.log"
 bin=$root/native/bench
 
 # bench NAME [ARGS...]: one benchmark executable, its JSON into OUT/NAME.json.
@@ -48,6 +48,14 @@ for requests in 1000 10000; do
   note "practice world, $requests requests"
   bench "world-$requests" --benchmark_filter="World/$requests/"
 done
+
+# The latency run's requests in the practice world: the server's own pauses in
+# virtual time, the part of the Wine figures that is not the cost of the real
+# message path.
+note "latency run in the practice world"
+"$root/native/bench/table/bench-table" scenario --practice >"$out/latency-practice.txt" &&
+  "$root/native/tools/practice/quorvane-practice" "$out/latency-practice.txt" >"$out/latency-practice.json" ||
+  echo "bench: the latency run in the practice world failed" >&2
 
 if [[ ${QV_BENCH_WINE:-1} != 0 ]]; then
   note "win64 build"

@@ -138,6 +138,16 @@ std::string ScenarioText(const LatencyPlan& plan) {
   return text;
 }
 
+std::string PracticeScenarioText(const LatencyPlan& plan) {
+  char buffer[64];
+  auto at = [&buffer](double t, const char* action) {
+    std::snprintf(buffer, sizeof buffer, "at %.3f ", t);
+    return buffer + std::string(action) + "\n";
+  };
+  return ScenarioText(plan) + at(plan.openMailbox / 2, "click splash") +
+         at((plan.openMailbox + plan.frontChat) / 2, "click getlist") + at(plan.frontChat + 1, "click start");
+}
+
 Fixed FixedPauses(Kind kind, double d) {
   // Forward: the mail opens on a click (d); the forward icon's click is
   // answered within the 0.2 s pause after it; 0.5 s, then three fields with

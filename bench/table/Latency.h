@@ -39,6 +39,10 @@ struct LatencyPlan {
 // one-second tick.
 LatencyPlan MakePlan();
 std::string ScenarioText(const LatencyPlan& plan);
+// The same run for the practice world, in virtual time: the client's part and
+// the operator's clicks that the Wine run makes from outside (the splash,
+// Get List while New Mail is in front, Start once the chat room is back).
+std::string PracticeScenarioText(const LatencyPlan& plan);
 
 // What the design fixes from the tick that takes a request to its mail and
 // to its room line: the pauses of the mail and chat operations and one

@@ -3,10 +3,13 @@
 //
 //   bench-table scenario            the replacement client's scenario for the
 //                                   latency run under Wine (standard output)
+//   bench-table scenario --practice the same run as a practice scenario, with
+//                                   the operator's clicks
 //   bench-table table DIR           the Markdown table from the results in DIR:
 //     intake.json match.json find.json styling.json world-1000.json
 //     world-10000.json (Google Benchmark, JSON), latency.json (the
-//     replacement client's report of the latency run), memory.txt (two
+//     replacement client's report of the latency run), latency-practice.json
+//     (the practice runner's report of the same run), memory.txt (two
 //     numbers: quorvane.exe's private memory in KB before and after it).
 //   A missing result gives its rows as "not run", and a target it bears does
 //   not hold.
@@ -205,9 +208,11 @@ void WorldRows(const Native& n, std::vector<Row>& targets, std::vector<Row>& oth
   targets.push_back(row);
 }
 
-void LatencyRows(const std::string& dir, std::vector<Row>& targets, std::vector<Row>& others) {
+// The latency rows of one report: `where` names the world it ran in; only the
+// run under Wine bears the target.
+void LatencyRows(const std::string& path, const std::string& where, std::vector<Row>& rows, bool target) {
   const qv::bench::LatencyPlan plan = qv::bench::MakePlan();
-  std::ifstream in(dir + "/latency.json");
+  std::ifstream in(path);
   nlohmann::json report = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
   const bool ran = report.is_object() && report.contains("room");
   const std::vector<qv::bench::Measured> measured =
@@ -227,13 +232,13 @@ void LatencyRows(const std::string& dir, std::vector<Row>& targets, std::vector<
         expected.push_back(m.tick - m.line + (mail ? fixed.mail : fixed.room));
       }
       Row row;
-      row.figure = std::string("under Wine, ") + qv::bench::KindName(kind) + ", line in the room to its " +
+      row.figure = where + ", " + qv::bench::KindName(kind) + ", line in the room to its " +
                    (mail ? "mail" : "room line");
-      row.target = "≤ 1.05×";
+      if (target) row.target = "≤ 1.05×";
       if (waited.empty()) {
         row.figure += ": not run";
         row.baseline = row.ratio = "—";
-        row.holds = false;
+        if (target) row.holds = false;
       } else {
         const double figure = Median(waited);
         const double baseline = Median(expected);
@@ -242,11 +247,14 @@ void LatencyRows(const std::string& dir, std::vector<Row>& targets, std::vector<
         row.baseline = "wait for the tick + " + Time(mail ? fixed.mail : fixed.room) +
                        " fixed pauses and client reactions: median " + Time(baseline);
         row.ratio = Times(figure / baseline);
-        row.holds = figure / baseline <= 1.05;
+        if (target) row.holds = figure / baseline <= 1.05;
       }
-      targets.push_back(row);
+      rows.push_back(row);
     }
   }
+}
+
+void MemoryRow(const std::string& dir, std::vector<Row>& others) {
   std::ifstream memory(dir + "/memory.txt");
   double before = -1, after = -1;
   Row row;
@@ -270,7 +278,11 @@ int Table(const std::string& dir) {
   IntakeRows(n, targets, others);
   FindRow(n, targets);
   WorldRows(n, targets, others);
-  LatencyRows(dir, targets, others);
+  LatencyRows(dir + "/latency.json", "under Wine", targets, true);
+  LatencyRows(dir + "/latency-practice.json",
+              "the same run in the practice world (virtual time)",
+              others, false);
+  MemoryRow(dir, others);
   MatchRows(n, others);
   StylingRows(n, others);
   Print("Targets (native times are medians of CPU time over the repetitions of one run)", targets, true);
@@ -286,7 +298,11 @@ int main(int argc, char** argv) {
     std::cout << qv::bench::ScenarioText(qv::bench::MakePlan());
     return 0;
   }
+  if (command == "scenario" && argc == 3 && std::string(argv[2]) == "--practice") {
+    std::cout << qv::bench::PracticeScenarioText(qv::bench::MakePlan());
+    return 0;
+  }
   if (command == "table" && argc == 3) return Table(argv[2]);
-  std::cerr << "usage: bench-table scenario | bench-table table DIR\n";
+  std::cerr << "usage: bench-table scenario [--practice] | bench-table table DIR\n";
   return 2;
 }
