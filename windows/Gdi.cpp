@@ -42,6 +42,19 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, int width, int height, int
   DeleteDC(memory);
 }
 
+COLORREF DarkBackground(int index) {
+  const COLORREF c = GetSysColor(index);
+  const int luminance = (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000;
+  return luminance > 0x60 ? RGB(0, 0, 0) : c;
+}
+
+LRESULT TextColours::Apply(WPARAM dc) const {
+  const auto context = reinterpret_cast<HDC>(dc);
+  SetTextColor(context, kLightGrey);
+  SetBkColor(context, background_);
+  return reinterpret_cast<LRESULT>(brush_.get());
+}
+
 int TwipsPerPixelX() { return 1440 / ScreenDpi(LOGPIXELSX); }
 int TwipsPerPixelY() { return 1440 / ScreenDpi(LOGPIXELSY); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for the system's own windows: owned GDI objects, fonts in
-// points, pictures from the program's resources, and a bitmap drawn into a
-// device context.
+// points, pictures from the program's resources, a bitmap drawn into a
+// device context, and the colours of text over the skins.
 
 #include <windows.h>
 
@@ -40,6 +40,31 @@ class Owned {
 using Font = Owned<HFONT>;
 using Bitmap = Owned<HBITMAP>;
 using Brush = Owned<HBRUSH>;
+
+// The text colour of the skinned windows' captions, lists and fields.
+inline constexpr COLORREF kLightGrey = RGB(0xC0, 0xC0, 0xC0);
+
+// The system colour `index` as the background of light grey text; black where
+// the colour scheme makes it so light that the text could not be read (Wine's
+// window frame colour is a mid grey, where the standard scheme has black).
+COLORREF DarkBackground(int index);
+
+// A control's colours, light grey text on a solid background, as its parent
+// gives them when the control asks (WM_CTLCOLORLISTBOX, WM_CTLCOLOREDIT,
+// WM_CTLCOLORSTATIC).
+class TextColours {
+ public:
+  TextColours() = default;
+  explicit TextColours(COLORREF background)
+      : background_(background), brush_(CreateSolidBrush(background)) {}
+  // Sets the colours on the device context `dc` (the message's wParam) and
+  // gives what the parent returns: the background's brush.
+  LRESULT Apply(WPARAM dc) const;
+
+ private:
+  COLORREF background_ = 0;
+  Brush brush_;
+};
 
 // A regular (weight 400) font of `points` at the screen's resolution; with
 // `raster`, the face's bitmap version where the system has one.

@@ -10,10 +10,11 @@
 #include "driver/Driver.h"
 #include "windows/Gdi.h"
 #include "windows/SkinPart.h"
+#include "windows/SkinWindow.h"
 
 namespace qv {
 
-class HelpWindow {
+class HelpWindow final : public SkinWindow {
  public:
   struct Parts {
     HINSTANCE instance;
@@ -25,27 +26,24 @@ class HelpWindow {
   static void Register(HINSTANCE instance);
 
   explicit HelpWindow(Parts parts);
-  ~HelpWindow();
-  HelpWindow(const HelpWindow&) = delete;
-  HelpWindow& operator=(const HelpWindow&) = delete;
+  ~HelpWindow() override;
 
   // Loads the window if needed (kept on top) and shows it, not modal.
   void Show();
-  bool IsOpen() const { return hwnd_ != nullptr; }
-  HWND Handle() const { return hwnd_; }
+  HWND Handle() const { return hwnd(); }
   HWND TextBox() const { return text_; }
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnDestroyed() override;
   void Load();
   void Label1_Click();
 
   Parts parts_;
-  HWND hwnd_ = nullptr;
   HWND text_ = nullptr;  // `Text1`
   gdi::Bitmap picture_;
   gdi::Font font_;
+  gdi::TextColours textColours_;
   SkinPart label1_;      // the close area
 };
 

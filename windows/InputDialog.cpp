@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "windows/WindowText.h"
+
 namespace qv {
 
 namespace {
@@ -54,15 +56,6 @@ struct Request {
   std::optional<std::string> answer;
 };
 
-std::string TextOf(HWND window) {
-  int length = GetWindowTextLengthA(window);
-  if (length <= 0) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  int got = GetWindowTextA(window, text.data(), length + 1);
-  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return text;
-}
-
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG: {
@@ -82,7 +75,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND: {
       auto* request = reinterpret_cast<Request*>(GetWindowLongPtrA(dialog, DWLP_USER));
       if (LOWORD(wParam) == IDOK) {
-        if (request) request->answer = TextOf(GetDlgItem(dialog, kFieldId));
+        if (request) request->answer = WindowText(GetDlgItem(dialog, kFieldId));
         EndDialog(dialog, IDOK);
         return TRUE;
       }

@@ -3,21 +3,24 @@
 // their captions and counters, the ban entry box and the operator line box,
 // the click areas and overlays, the options pop-up menu and the dialogs. It
 // shows the server state (engine/ServerState.h) and hands every event to the
-// console; it is the console's MainWindowPort.
+// console; it is the console's MainWindowPort. Where each control lies and
+// which handler it reaches: MainWindowLayout.cpp.
 
 #include <windows.h>
 
 #include <array>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "console/Console.h"
 #include "console/MainWindowPort.h"
 #include "engine/GuardedTimer.h"
 #include "engine/ServerState.h"
+#include "windows/EntryBox.h"
 #include "windows/Gdi.h"
+#include "windows/ListBoxView.h"
 #include "windows/SkinPart.h"
+#include "windows/SkinWindow.h"
 
 namespace qv {
 
@@ -25,7 +28,7 @@ namespace qv {
 inline constexpr int kMainOuterWidth = 334;
 inline constexpr int kMainOuterHeight = 182;
 
-class MainWindow final : public MainWindowPort {
+class MainWindow final : public MainWindowPort, public SkinWindow {
  public:
   struct Parts {
     HINSTANCE instance;
@@ -40,8 +43,6 @@ class MainWindow final : public MainWindowPort {
 
   explicit MainWindow(Parts parts);
   ~MainWindow() override;
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
 
   // Creates the window hidden, with all its controls.
   void Create();
@@ -49,10 +50,9 @@ class MainWindow final : public MainWindowPort {
   // when the window closes (the console's unload).
   void Attach(Console& console, GuardedTimer& timer1, GuardedTimer& timer2,
               std::function<void()> onUnload);
-  bool IsOpen() const { return hwnd_ != nullptr; }
 
   // --- MainWindowPort ---
-  Hwnd Handle() override { return reinterpret_cast<Hwnd>(hwnd_); }
+  Hwnd Handle() override { return reinterpret_cast<Hwnd>(hwnd()); }
   PixelPoint OverlayPosition(Overlay overlay) override;
   void SetOverlayLeft(Overlay overlay, int left) override;
   void SetOverlayTop(Overlay overlay, int top) override;
@@ -60,10 +60,10 @@ class MainWindow final : public MainWindowPort {
   std::string AskText(std::string_view prompt, std::string_view title,
                       std::string_view proposed) override;
   MenuItem PopUpOptionsMenu() override;
-  std::string BanBoxText() override;
-  void SetBanBoxText(std::string_view text) override;
-  std::string ChatBoxText() override;
-  void SetChatBoxText(std::string_view text) override;
+  std::string BanBoxText() override { return richText1_.Text(); }
+  void SetBanBoxText(std::string_view text) override { richText1_.SetText(text); }
+  std::string ChatBoxText() override { return chat_.Text(); }
+  void SetChatBoxText(std::string_view text) override { chat_.SetText(text); }
   void Minimize() override;
   void SetTitle(std::string_view title) override;
   void Close() override;
@@ -77,32 +77,17 @@ class MainWindow final : public MainWindowPort {
   bool TimerEnabled(EngineTimer timer) override;
 
  private:
-  // One visible list box and the counter label that follows it.
-  struct ListView {
-    ListBox* model = nullptr;
-    HWND hwnd = nullptr;
-    SkinPart* counter = nullptr;
-    COLORREF background = 0;  // from its system colour
-    gdi::Brush brush;
-    void (Console::*dblClick)() = nullptr;
-    std::vector<std::string> shown;  // what the list box holds now
-  };
-
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT OnEditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnDestroyed() override;
   void CreateControls();
-  HWND MakeEdit(const RECT& place, DWORD style, WNDPROC& oldProc);
+  LRESULT Colours(HWND control, WPARAM dc);
+  void OnCommand(HWND control, int code);
   void Paint();
   void ForceOuterSize();
-  void OnListCommand(HWND list, int code);
-  void SyncList(ListView& view);
   void Fire(void (Console::*handler)());
   SkinPart& OverlayPart(Overlay overlay) { return overlay == Overlay::Running ? image2_ : image1_; }
 
   Parts parts_;
-  HWND hwnd_ = nullptr;
   Console* console_ = nullptr;
   GuardedTimer* timer1_ = nullptr;
   GuardedTimer* timer2_ = nullptr;
@@ -119,18 +104,9 @@ class MainWindow final : public MainWindowPort {
   // Click areas, overlays and the bare labels over the painted buttons.
   SkinPart image3_, image4_, image5_, image6_, image7_, image8_, image1_, image2_;
   SkinPart label12_, label9_, label11_;
-  std::array<ListView, 4> lists_{};  // List2, List4, List7, List5
-  HWND richText1_ = nullptr;         // ban entry box
-  HWND chat_ = nullptr;              // operator line box
-  struct Field {
-    COLORREF background = 0;
-    gdi::Brush brush;
-  };
-  Field richText1Colours_, chatColours_;
-  // The boxes' last text, kept when the window closes.
-  std::string banBoxLast_, chatBoxLast_;
-  WNDPROC richText1Proc_ = nullptr;
-  WNDPROC chatProc_ = nullptr;
+  std::array<ListBoxView, 4> lists_;  // List2, List4, List7, List5
+  EntryBox richText1_;                // ban entry box
+  EntryBox chat_;                     // operator line box
 
   // Dragging: where the last button went down on the bare skin (client pixels).
   int x0_ = 0, y0_ = 0;

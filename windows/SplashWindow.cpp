@@ -14,60 +14,28 @@ constexpr int kHeight = 150;
 
 }  // namespace
 
-void SplashWindow::Register(HINSTANCE instance) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = &SplashWindow::Proc;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(QV_IDI_ICON));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  wc.lpszClassName = kClass;
-  RegisterClassA(&wc);
-}
+void SplashWindow::Register(HINSTANCE instance) { RegisterSkinClass(instance, kClass, COLOR_BTNFACE); }
 
 SplashWindow::SplashWindow(HINSTANCE instance, std::function<void()> onClosed)
-    : instance_(instance), onClosed_(std::move(onClosed)) {}
-
-SplashWindow::~SplashWindow() {
-  if (hwnd_) {
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
-}
+    : SkinWindow(kClass), instance_(instance), onClosed_(std::move(onClosed)) {}
 
 void SplashWindow::Create(ProgramStart& start) {
   start_ = &start;
   picture_ = gdi::LoadPicture(instance_, QV_IDB_SPLASH);
-  const POINT at = gdi::CentredOnScreen(kWidth, kHeight);
-  hwnd_ = CreateWindowExA(0, kClass, "", WS_POPUP, at.x, at.y, kWidth,
-                          kHeight, nullptr, nullptr, instance_, nullptr);
-  if (!hwnd_) return;
-  SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  UpdateWindow(hwnd_);
-  SetForegroundWindow(hwnd_);
+  CreatePopup(instance_, gdi::CentredOnScreen(kWidth, kHeight), kWidth, kHeight);
+  if (!IsOpen()) return;
+  ShowWindow(hwnd(), SW_SHOWNORMAL);
+  UpdateWindow(hwnd());
+  SetForegroundWindow(hwnd());
 }
 
-void SplashWindow::Dismiss() {
-  if (hwnd_) DestroyWindow(hwnd_);
-}
-
-LRESULT CALLBACK SplashWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<SplashWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  return self->OnMessage(msg, wParam, lParam);
-}
+void SplashWindow::Dismiss() { Destroy(); }
 
 LRESULT SplashWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  HWND hwnd = hwnd_;
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      gdi::DrawBitmap(dc, picture_.get(), 0, 0, kWidth, kHeight);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      PaintPicture(picture_.get(), kWidth, kHeight);
       return 0;
-    }
     case WM_LBUTTONUP:  // Form_Click, by any button; the load sequence may destroy this window
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
@@ -80,14 +48,13 @@ LRESULT SplashWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // Closing by any means runs the load sequence once.
       if (start_) start_->Form_Click();
       return 0;
-    case WM_NCDESTROY:
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-      hwnd_ = nullptr;
-      if (onClosed_) onClosed_();
-      return 0;
     default:
-      return DefWindowProcA(hwnd, msg, wParam, lParam);
+      return DefWindowProcA(hwnd(), msg, wParam, lParam);
   }
+}
+
+void SplashWindow::OnDestroyed() {
+  if (onClosed_) onClosed_();
 }
 
 }  // namespace qv
