@@ -86,22 +86,20 @@ void Win32WindowSystem::OnTimer(UINT_PTR id) {
 }
 
 LRESULT Win32WindowSystem::Send(Hwnd window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  answered_ = false;
-  if (!Alive(window)) return 0;
-  DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(ToHwnd(window), msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_NORMAL,
-                           options_.sendTimeoutMs, &result))
-    return 0;
-  answered_ = true;
-  return static_cast<LRESULT>(result);
+  return SendWith(&SendMessageTimeoutA, window, msg, wParam, lParam);
 }
 
 LRESULT Win32WindowSystem::SendW(Hwnd window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return SendWith(&SendMessageTimeoutW, window, msg, wParam, lParam);
+}
+
+LRESULT Win32WindowSystem::SendWith(decltype(&SendMessageTimeoutA) send, Hwnd window, UINT msg,
+                                    WPARAM wParam, LPARAM lParam) {
   answered_ = false;
   if (!Alive(window)) return 0;
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(ToHwnd(window), msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_NORMAL,
-                           options_.sendTimeoutMs, &result))
+  if (!send(ToHwnd(window), msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_NORMAL, options_.sendTimeoutMs,
+            &result))
     return 0;
   answered_ = true;
   return static_cast<LRESULT>(result);
@@ -224,9 +222,9 @@ std::string Win32WindowSystem::ListText(Hwnd window, int index) {
   // Asked in UTF-16: an ANSI LB_GETTEXT across processes comes back as UTF-16
   // in twice the bytes under Wine. The buffer is sized from the list's own
   // length (the reply is not capped to the caller's buffer) with room to spare.
-  LRESULT length = SendW(window, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length <= 0 || length == LB_ERR) return {};
-  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 16, L'\0');
+  const std::size_t length = ListTextLength(window, index);
+  if (length == 0) return {};
+  std::vector<wchar_t> buffer(length + 16, L'\0');
   LRESULT n = SendW(window, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
   if (n <= 0 || n == LB_ERR) return {};
   std::size_t got = std::min(static_cast<std::size_t>(n), buffer.size() - 1);

@@ -89,10 +89,12 @@ class Win32WindowSystem final : public WindowSystem {
 
   static LRESULT CALLBACK SinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void OnTimer(UINT_PTR id);
-  // SendMessageTimeoutA with SMTO_ABORTIFHUNG; 0 if the window does not exist,
-  // is hung, or the time runs out.
+  // SendMessageTimeoutA (SendW: its wide form) with SMTO_ABORTIFHUNG; 0 if the
+  // window does not exist, is hung, or the time runs out.
   LRESULT Send(Hwnd window, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendW(Hwnd window, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT SendWith(decltype(&SendMessageTimeoutA) send, Hwnd window, UINT msg, WPARAM wParam,
+                   LPARAM lParam);
   // ShowWindow for this thread's windows, ShowWindowAsync for any other's.
   void Show(Hwnd window, int command);
   // The caption of `window`, at most `most` characters of it.
