@@ -52,39 +52,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace qv::fuzz;
   FuzzedDataProvider input(data, size);
   MailboxDriver driver;
-  const int lie = input.ConsumeIntegralInRange(0, 255);  // an absurd count is slow: seldom
+  const int lie = input.ConsumeIntegralInRange(0, 255);
   const auto layout = input.ConsumeBool() ? qv::MailTreeLayout::Flashmail : qv::MailTreeLayout::NewMail;
   while (input.remaining_bytes() > 0) driver.entries.push_back(input.ConsumeRandomLengthString(600));
   const int real = static_cast<int>(driver.entries.size());
   switch (lie) {
     case 0: case 1: case 2: case 3: driver.count = real + 3; break;
     case 4: case 5: case 6: case 7: driver.count = -1; break;
-    case 8: driver.count = 2'000'000'000; break;
+    // An absurd count makes the capture read its whole limit of entries, a
+    // thousand times the work of other inputs: kept to the empty tree, it is
+    // one input the fuzzer keeps, not one in every handful it tries.
+    case 8: driver.count = real == 0 ? 2'000'000'000 : real; break;
     default: driver.count = real; break;
   }
 
-  std::vector<std::string> list1{"stale"}, read;
-  qv::MailListSink sink;
-  sink.clear = [&list1] { list1.clear(); };
-  sink.entryRead = [&read](const std::string& entry) { read.push_back(entry); };
-  sink.add = [&list1](std::string entry) { list1.push_back(std::move(entry)); };
-  const qv::MailListCaptureResult result = qv::CaptureMailList(driver, layout, sink);
-
+  // Every entry is checked as it arrives rather than kept: a tree that reports
+  // an absurd count gives the capture's whole limit of entries, and copies of
+  // them all would cost the run more than the capture itself.
   const int taken = std::clamp(driver.count, 0, qv::kMaxMailListEntries);
   const std::string what = std::to_string(real) + " entries reported as " + std::to_string(driver.count);
+  int listed = 1;  // the list's size: one stale entry before the capture clears it
+  int reads = 0, adds = 0;
+  qv::MailListSink sink;
+  sink.clear = [&listed] { listed = 0; };
+  sink.entryRead = [&](const std::string& entry) {
+    ++reads;
+    QV_FUZZ_CHECK(reads <= taken && entry == driver.ListText(0, reads - 1),
+                  what + ": read " + std::to_string(reads) + " is \"" + Shown(entry) + "\"");
+  };
+  sink.add = [&](std::string entry) {
+    ++listed;
+    const int n = ++adds;
+    QV_FUZZ_CHECK(n <= taken, what + ": entry " + std::to_string(n) + " added");
+    const std::string source = driver.ListText(0, n - 1);
+    QV_FUZZ_CHECK(entry == Expected(n, source), "\"" + Shown(source) + "\" became \"" + Shown(entry) + "\"");
+    // MailListEntry on the tree's own entries (past them it is the empty one).
+    if (n <= real)
+      QV_FUZZ_CHECK(qv::MailListEntry(n, source) == entry,
+                    "MailListEntry of \"" + Shown(source) + "\" gave \"" + Shown(qv::MailListEntry(n, source)) + "\"");
+  };
+  const qv::MailListCaptureResult result = qv::CaptureMailList(driver, layout, sink);
+
   QV_FUZZ_CHECK(result.captured == (taken > 0), what);
   QV_FUZZ_CHECK(result.message == (taken > 0 ? "" : qv::kNoMailToServe), what + ": \"" + result.message + "\"");
   QV_FUZZ_CHECK(driver.minimized == (taken > 0 ? 1 : 0), what);
-  QV_FUZZ_CHECK(list1.size() == static_cast<std::size_t>(taken) && read.size() == list1.size(),
-                what + ": " + std::to_string(list1.size()) + " taken");
-  for (int n = 1; n <= taken; ++n) {
-    const std::string entry = driver.ListText(0, n - 1);
-    const std::size_t i = static_cast<std::size_t>(n - 1);
-    QV_FUZZ_CHECK(read[i] == entry, "entry " + std::to_string(n) + " read as \"" + Shown(read[i]) + "\"");
-    QV_FUZZ_CHECK(list1[i] == Expected(n, entry),
-                  "\"" + Shown(entry) + "\" became \"" + Shown(list1[i]) + "\"");
-    QV_FUZZ_CHECK(qv::MailListEntry(n, entry) == list1[i],
-                  "MailListEntry of \"" + Shown(entry) + "\" gave \"" + Shown(qv::MailListEntry(n, entry)) + "\"");
-  }
+  QV_FUZZ_CHECK(listed == taken && adds == taken && reads == taken,
+                what + ": list of " + std::to_string(listed) + " after " + std::to_string(adds) + " added, " +
+                    std::to_string(reads) + " read");
   return 0;
 }

@@ -24,12 +24,23 @@ constexpr std::size_t kPerChar = 21;
 constexpr std::string_view kTealValue = "006060";
 constexpr std::string_view kPurpleValue = "600060";
 
+// The checks below look at every byte a fade writes, so they compare bytes
+// themselves: a memcmp there costs more, through the fuzzer's hook on it, than
+// the fade does.
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// 00, aa .. ff, fe in the blue channel, or a digit pair from 10 to 99.
 bool Writable(std::string_view pair, bool blue) {
   if (pair.size() != 2) return false;
-  if (pair == "00" || pair == "aa" || pair == "bb" || pair == "cc" || pair == "dd" || pair == "ee" ||
-      pair == "ff" || (blue && pair == "fe"))
-    return true;
-  return pair[0] >= '1' && pair[0] <= '9' && pair[1] >= '0' && pair[1] <= '9';
+  const char hi = pair[0], lo = pair[1];
+  if (hi == lo && (hi == '0' || (hi >= 'a' && hi <= 'f'))) return true;
+  if (blue && hi == 'f' && lo == 'e') return true;
+  return hi >= '1' && hi <= '9' && lo >= '0' && lo <= '9';
 }
 
 bool DigitPair(std::string_view pair) {
@@ -51,15 +62,15 @@ void CheckFaded(std::string_view faded, std::string_view text, std::string_view 
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::string_view piece = faded.substr(i * kPerChar, kPerChar);
     auto where = [&] { return what() + ", character " + std::to_string(i) + ": \"" + Shown(piece) + "\""; };
-    QV_FUZZ_CHECK(piece.substr(0, kTagOpen.size()) == kTagOpen && piece[19] == '>', where());
+    QV_FUZZ_CHECK(Same(piece.substr(0, kTagOpen.size()), kTagOpen) && piece[19] == '>', where());
     QV_FUZZ_CHECK(piece[20] == text[i], where());
     const std::string_view colour = ColourOf(faded, i);
-    QV_FUZZ_CHECK(colour != "ffffff", where());
+    QV_FUZZ_CHECK(!Same(colour, "ffffff"), where());
     for (std::size_t c = 0; c < 3; ++c) {
       const std::string_view pair = colour.substr(2 * c, 2);
       const bool lastWithDigitEnd =
           i + 1 == text.size() && endTag.size() >= 15 + 2 * c && DigitPair(endTag.substr(13 + 2 * c, 2)) &&
-          pair == endTag.substr(13 + 2 * c, 2);
+          Same(pair, endTag.substr(13 + 2 * c, 2));
       QV_FUZZ_CHECK(Writable(pair, c == 2) || lastWithDigitEnd, where());
     }
   }
