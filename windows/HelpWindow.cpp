@@ -38,13 +38,14 @@ void HelpWindow::Load() {
   CreatePopup(parts_.instance, gdi::CentredOnScreen(kClientWidth, kClientHeight), kClientWidth,
               kClientHeight, WS_CLIPCHILDREN);
   if (!IsOpen()) return;
-  text_ = CreateWindowExA(0, "EDIT", "",
-                          WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                          kText1.left, kText1.top, kText1.right - kText1.left, kText1.bottom - kText1.top,
-                          hwnd(), nullptr, parts_.instance, nullptr);
-  SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  // `Text1`: the help text, read-only, and skipped by the Tab key.
+  HWND text1 = CreateWindowExA(0, "EDIT", "",
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                               kText1.left, kText1.top, kText1.right - kText1.left,
+                               kText1.bottom - kText1.top, hwnd(), nullptr, parts_.instance, nullptr);
+  SendMessageA(text1, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   const std::string help = HelpText();
-  SetWindowTextA(text_, help.c_str());
+  SetWindowTextA(text1, help.c_str());
   SkinPartSpec close;
   close.place = kLabel1;
   close.backdrop = picture_.get();
@@ -73,7 +74,6 @@ LRESULT HelpWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void HelpWindow::OnDestroyed() {
-  text_ = nullptr;
   if (parts_.onClosed) parts_.onClosed();
 }
 

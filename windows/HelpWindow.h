@@ -30,8 +30,6 @@ class HelpWindow final : public SkinWindow {
 
   // Loads the window if needed (kept on top) and shows it, not modal.
   void Show();
-  HWND Handle() const { return hwnd(); }
-  HWND TextBox() const { return text_; }
 
  private:
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -40,7 +38,6 @@ class HelpWindow final : public SkinWindow {
   void Label1_Click();
 
   Parts parts_;
-  HWND text_ = nullptr;  // `Text1`
   gdi::Bitmap picture_;
   gdi::Font font_;
   gdi::TextColours textColours_;
