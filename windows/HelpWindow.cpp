@@ -46,7 +46,7 @@ void HelpWindow::Load() {
   SendMessageA(text1, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   const std::string help = HelpText();
   SetWindowTextA(text1, help.c_str());
-  SkinPartSpec close;
+  SkinPartDesc close;
   close.place = kLabel1;
   close.backdrop = picture_.get();
   close.onClick = [this] { Label1_Click(); };

@@ -22,7 +22,7 @@ void MainWindow::CreateControls() {
   HWND parent = hwnd();
   int id = 1;
   auto label = [&](SkinPart& part, RECT place, const char* caption, COLORREF colour) {
-    SkinPartSpec desc;
+    SkinPartDesc desc;
     desc.place = place;
     desc.backdrop = skin_.get();
     desc.font = smallFont_.get();
@@ -31,7 +31,7 @@ void MainWindow::CreateControls() {
     part.Create(instance, parent, id++, std::move(desc));
   };
   auto area = [&](SkinPart& part, const char* name, RECT place, void (Console::*handler)()) {
-    SkinPartSpec desc;
+    SkinPartDesc desc;
     desc.name = name;
     desc.place = place;
     desc.backdrop = skin_.get();
@@ -40,7 +40,7 @@ void MainWindow::CreateControls() {
   };
   auto picture = [&](SkinPart& part, const char* name, RECT place, int index, void (Console::*onClick)(),
                      void (Console::*onMouseDown)()) {
-    SkinPartSpec desc;
+    SkinPartDesc desc;
     desc.name = name;
     desc.place = place;
     desc.picture = buttons_[static_cast<std::size_t>(index)].get();

@@ -23,10 +23,10 @@ void SkinPart::Register(HINSTANCE instance) {
   RegisterClassA(&wc);
 }
 
-void SkinPart::Create(HINSTANCE instance, HWND parent, int id, SkinPartSpec desc) {
-  spec_ = std::move(desc);
-  const RECT& r = spec_.place;
-  const std::string& text = spec_.caption.empty() ? spec_.name : spec_.caption;
+void SkinPart::Create(HINSTANCE instance, HWND parent, int id, SkinPartDesc desc) {
+  desc_ = std::move(desc);
+  const RECT& r = desc_.place;
+  const std::string& text = desc_.caption.empty() ? desc_.name : desc_.caption;
   hwnd_ = CreateWindowExA(0, kClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                           r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
@@ -34,17 +34,17 @@ void SkinPart::Create(HINSTANCE instance, HWND parent, int id, SkinPartSpec desc
 }
 
 void SkinPart::SetCaption(std::string caption) {
-  if (caption == spec_.caption) return;
-  spec_.caption = std::move(caption);
+  if (caption == desc_.caption) return;
+  desc_.caption = std::move(caption);
   if (!hwnd_) return;
-  SetWindowTextA(hwnd_, spec_.caption.c_str());
+  SetWindowTextA(hwnd_, desc_.caption.c_str());
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void SkinPart::MoveTo(int left, int top) {
-  const int width = spec_.place.right - spec_.place.left;
-  const int height = spec_.place.bottom - spec_.place.top;
-  spec_.place = {left, top, left + width, top + height};
+  const int width = desc_.place.right - desc_.place.left;
+  const int height = desc_.place.bottom - desc_.place.top;
+  desc_.place = {left, top, left + width, top + height};
   if (hwnd_) SetWindowPos(hwnd_, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -69,18 +69,18 @@ LRESULT SkinPart::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         pressed_ = true;
         SetCapture(hwnd);
       }
-      if (spec_.onMouseDown) spec_.onMouseDown();
+      if (desc_.onMouseDown) desc_.onMouseDown();
       return 0;
     case WM_LBUTTONUP: {
       const bool wasPressed = pressed_;
       pressed_ = false;
       if (GetCapture() == hwnd) ReleaseCapture();
-      if (!wasPressed || !spec_.onClick) return 0;
+      if (!wasPressed || !desc_.onClick) return 0;
       RECT client;
       GetClientRect(hwnd, &client);
       POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       // A click completes where it began; the handler may close the window.
-      if (PtInRect(&client, at)) spec_.onClick();
+      if (PtInRect(&client, at)) desc_.onClick();
       return 0;
     }
     case WM_CAPTURECHANGED:
@@ -100,17 +100,17 @@ void SkinPart::Paint() {
   HDC dc = BeginPaint(hwnd_, &ps);
   RECT client;
   GetClientRect(hwnd_, &client);
-  if (spec_.picture) {
-    gdi::DrawBitmap(dc, spec_.picture, 0, 0, client.right, client.bottom);
+  if (desc_.picture) {
+    gdi::DrawBitmap(dc, desc_.picture, 0, 0, client.right, client.bottom);
   } else {
     // Transparent: the skin beneath, then the caption over it.
-    gdi::DrawBitmap(dc, spec_.backdrop, 0, 0, client.right, client.bottom, spec_.place.left,
-                    spec_.place.top);
-    if (!spec_.caption.empty()) {
-      HGDIOBJ old = spec_.font ? SelectObject(dc, spec_.font) : nullptr;
+    gdi::DrawBitmap(dc, desc_.backdrop, 0, 0, client.right, client.bottom, desc_.place.left,
+                    desc_.place.top);
+    if (!desc_.caption.empty()) {
+      HGDIOBJ old = desc_.font ? SelectObject(dc, desc_.font) : nullptr;
       SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, spec_.textColor);
-      DrawTextA(dc, spec_.caption.c_str(), static_cast<int>(spec_.caption.size()), &client,
+      SetTextColor(dc, desc_.textColor);
+      DrawTextA(dc, desc_.caption.c_str(), static_cast<int>(desc_.caption.size()), &client,
                 DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
       if (old) SelectObject(dc, old);
     }

@@ -12,7 +12,7 @@
 
 namespace qv {
 
-struct SkinPartSpec {
+struct SkinPartDesc {
   RECT place{};                  // left, top, right, bottom in the parent's client area
   HBITMAP picture = nullptr;     // a picture control's picture, drawn at its top left
   HBITMAP backdrop = nullptr;    // a label's backdrop: the parent's skin
@@ -34,13 +34,13 @@ class SkinPart {
   SkinPart(const SkinPart&) = delete;
   SkinPart& operator=(const SkinPart&) = delete;
 
-  void Create(HINSTANCE instance, HWND parent, int id, SkinPartSpec desc);
+  void Create(HINSTANCE instance, HWND parent, int id, SkinPartDesc desc);
   HWND Handle() const { return hwnd_; }
-  const std::string& Caption() const { return spec_.caption; }
+  const std::string& Caption() const { return desc_.caption; }
   void SetCaption(std::string caption);
   // Moves the control (parent's client pixels) and lays it on top of its siblings.
   void MoveTo(int left, int top);
-  POINT Position() const { return {spec_.place.left, spec_.place.top}; }
+  POINT Position() const { return {desc_.place.left, desc_.place.top}; }
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -48,7 +48,7 @@ class SkinPart {
   void Paint();
 
   HWND hwnd_ = nullptr;
-  SkinPartSpec spec_;
+  SkinPartDesc desc_;
   bool pressed_ = false;
 };
 

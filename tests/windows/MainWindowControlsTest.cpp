@@ -53,10 +53,10 @@ class ListBoxViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SkinPart::Register(Instance());
-    SkinPartSpec spec;
-    spec.place = {0, 0, 17, 17};
-    spec.caption = "?";
-    counter_.Create(Instance(), parent_.get(), 1, std::move(spec));
+    SkinPartDesc counter;
+    counter.place = {0, 0, 17, 17};
+    counter.caption = "?";
+    counter_.Create(Instance(), parent_.get(), 1, std::move(counter));
     ListBoxViewDesc desc;
     desc.model = &model_;
     desc.place = {0, 20, 150, 57};
