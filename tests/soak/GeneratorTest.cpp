@@ -55,8 +55,22 @@ TEST(Generator, EveryOperatorActionComesUp) {
   const std::set<std::string> kinds = ActionsOf(Generate(11, 3000).scenario);
   for (const char* kind : {"say", "click splash", "click getlist", "click start", "click requests", "open", "front",
                            "closeerror", "ban", "chat", "menu ad", "menu imoff", "menu imon", "remove send",
-                           "remove list", "remove find", "remove ban"})
+                           "remove list", "remove find", "remove ban", "hang", "slow", "popup", "compose",
+                           "closecompose", "quitclient", "startclient"})
     EXPECT_TRUE(kinds.count(kind)) << kind;
+}
+
+TEST(Generator, EveryClientDirectiveOverAFewSeeds) {
+  std::set<std::string> directives;
+  for (unsigned long long seed = 1; seed <= 12; ++seed) {
+    std::istringstream in(Generate(seed, 10).scenario);
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("at ", 0) != 0 && line.rfind("#", 0) != 0) directives.insert(line.substr(0, line.find(' ')));
+  }
+  for (const char* directive : {"signon", "newmail", "flashmail", "refuse", "confirm", "delay", "pace", "chatlimit",
+                                "prefs", "setting", "end"})
+    EXPECT_TRUE(directives.count(directive)) << directive;
 }
 
 TEST(Generator, RequestsOfEveryKindAndInvalidOnes) {

@@ -46,6 +46,11 @@ constexpr const char* kMissingWords[] = {"boat", "zebra", "[", "?", "#", "*", ""
 constexpr const char* kChatter[] = {"hello all", "anyone here?", "lol", "brb", "/away", "send me a mail please",
                                     "who runs this server?", "wb"};
 constexpr const char* kOperatorLines[] = {"welcome all", "server is up", "be right back", "enjoy"};
+// Notices the client shows unasked. None reads as its confirmation of a sent
+// mail: that one, shown unasked right after a send, is the confirmation as far
+// as anything outside the client can tell.
+constexpr const char* kPopups[] = {"You have new mail", "Welcome to AOL!", "Your session will end soon",
+                                   "Your mail could not be sent right now"};
 constexpr const char* kDecoys[] = {"Spammer1", "Flooder", "Rude Guy", "Troll99"};
 
 // How often things happen, per request made.
@@ -132,6 +137,11 @@ class Builder {
     if (draw_.Chance(0.5)) head_.push_back("confirm");
     baseDelay_ = Ms(draw_.Between(0.02, 0.3));
     head_.push_back("delay " + TimeText(baseDelay_));
+    if (draw_.Chance(0.7)) head_.push_back("pace " + TimeText(Ms(draw_.Between(0.002, 0.05))));
+    if (draw_.Chance(0.6))
+      head_.push_back("chatlimit " + std::to_string(draw_.Int(1, 4)) + " " + TimeText(Ms(draw_.Between(0.5, 3))));
+    if (draw_.Chance(0.7))
+      head_.push_back(std::string("prefs ") + (draw_.Chance(0.5) ? "on" : "off") + (draw_.Chance(0.5) ? " on" : " off"));
     stored_ = draw_.Chance(0.7);
     if (stored_) head_.push_back(std::string("setting ") + (newMail_ ? "new" : "flash"));
   }
@@ -259,15 +269,12 @@ class Builder {
 
   // --- The operator and the client's faults ----------------------------------
 
-  // Something that starts and later ends; one of a kind at a time.
-  bool Free(double& until, double t) { return t >= until; }
-
   void Operator(double t, double gap) {
     const double at = t + draw_.Between(0.01, gap);
-    if (draw_.Chance(0.015) && Free(requestsOff_, at)) {
+    if (draw_.Chance(0.015) && at >= requestsOff_) {
       requestsOff_ = Pair(at, draw_.Between(2, 40), "click requests", "click requests");
     }
-    if (draw_.Chance(0.01) && Free(stopped_, at)) {
+    if (draw_.Chance(0.01) && at >= stopped_) {
       stopped_ = Pair(at, draw_.Between(2, 40), "click start", "click start");
     }
     if (draw_.Chance(0.02)) {
@@ -278,18 +285,53 @@ class Builder {
     }
     if (draw_.Chance(0.006)) At(at, std::string("ban ") + draw_.Pick(kDecoys));
     if (draw_.Chance(0.006)) At(at, "remove ban " + std::to_string(draw_.Int(0, 5)));
-    if (draw_.Chance(0.015) && Free(looking_, at)) {
+    if (draw_.Chance(0.015) && at >= looking_) {
       looking_ = Pair(at, draw_.Between(1, 20), OpenBox(), "front chat");
     }
-    if (draw_.Chance(0.004) && Free(looking_, at)) {
+    if (draw_.Chance(0.004) && at >= looking_) {
       At(at, OpenBox());
       At(at + 1, "click getlist");
       looking_ = Pair(at + 2, 0.5, "closeerror", "front chat");
     }
     if (draw_.Chance(0.01)) At(at, std::string("chat ") + draw_.Pick(kOperatorLines));
     if (draw_.Chance(0.004)) At(at, "menu ad");
-    if (draw_.Chance(0.004) && Free(imOff_, at)) imOff_ = Pair(at, draw_.Between(5, 120), "menu imoff", "menu imon");
+    if (draw_.Chance(0.004) && at >= imOff_) imOff_ = Pair(at, draw_.Between(5, 120), "menu imoff", "menu imon");
     if (draw_.Chance(0.05)) At(at, "closeerror");
+    Faults(t + draw_.Between(0.01, gap));
+  }
+
+  // The client's own faults.
+  void Faults(double at) {
+    if (draw_.Chance(0.01)) {
+      const double length = Ms(draw_.Between(0.5, 40));
+      At(at, "hang " + TimeText(length));
+      quietFrom_ = std::max(quietFrom_, Ms(at + length));
+    }
+    if (draw_.Chance(0.008) && at >= slowed_)
+      slowed_ = Pair(at, draw_.Between(5, 120), "slow " + TimeText(Ms(draw_.Between(0.3, 3))),
+                     "slow " + TimeText(baseDelay_));
+    if (draw_.Chance(0.01)) {
+      At(at, "popup " + std::string(draw_.Pick(kPopups)));
+      popups_ = true;
+    }
+    if (draw_.Chance(0.01) && at >= composing_) {
+      // Now and then a second one of the operator's own beside the first.
+      const double length = draw_.Between(2, 90);
+      composing_ = Pair(at, length, "compose", "closecompose");
+      if (draw_.Chance(0.3)) Pair(at + draw_.Between(0, length), 1, "compose", "closecompose");
+    }
+    if (draw_.Chance(0.003) && at >= quit_) {
+      quit_ = BackAfterStart(Pair(at, draw_.Between(3, 60), "quitclient", "startclient"));
+    }
+  }
+
+  // After the client has started again the operator opens the mailbox and
+  // brings the room back; gives when that is done.
+  double BackAfterStart(double started) {
+    At(started + 0.5, OpenBox());
+    At(started + 1, "front chat");
+    quietFrom_ = std::max(quietFrom_, Ms(started + 1));
+    return Ms(started + 1);
   }
 
   // `first` at `at`, `then` `length` seconds later; gives when it is over.
@@ -303,8 +345,14 @@ class Builder {
   // --- The end: faults cleared, room and mailbox back, ten minutes to drain ---
 
   void Cleanup(double from) {
-    const double clear = Ms(from + 1);
+    double clear = Ms(from + 1);
     At(clear, "closeerror");
+    if (popups_) {
+      // Notices nobody answered go with the client.
+      At(clear + 0.5, "quitclient");
+      At(clear + 1, "startclient");
+      clear = Ms(clear + 1);
+    }
     At(clear + 1, OpenBox());
     plan_.backAt = Ms(clear + 2);
     At(plan_.backAt, "front chat");
@@ -336,6 +384,8 @@ class Builder {
   std::vector<std::pair<double, std::string>> actions_;
   double quietFrom_ = 0;  // when the last paired fault is over
   double requestsOff_ = 0, stopped_ = 0, looking_ = 0, imOff_ = 0;
+  double slowed_ = 0, composing_ = 0, quit_ = 0;
+  bool popups_ = false;
 };
 
 }  // namespace
