@@ -2,6 +2,7 @@
 
 #include "engine/Intake.h"
 #include "engine/MailServices.h"
+#include "engine/Replies.h"
 #include "engine/SendService.h"
 #include "engine/StatusService.h"
 
@@ -9,6 +10,7 @@ namespace qv {
 
 void Engine::Timer1_Timer() {
   const MailboxLayout layout = state_.MailboxChoice();
+  SayKeptReplies(state_, driver_, announcer_);
   if (TakeChatCommands(state_, driver_) == Flow::EndTick) return;
   if (MoveChatAnchor(state_, driver_) == Flow::EndTick) return;
   if (ServeSendRequest(state_, driver_, announcer_, layout) == Flow::EndTick) return;

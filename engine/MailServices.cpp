@@ -3,6 +3,7 @@
 #include "driver/Text.h"
 #include "engine/NameLists.h"
 #include "engine/PutBack.h"
+#include "engine/Replies.h"
 #include "styling/Phrases.h"
 
 namespace qv {
@@ -91,14 +92,15 @@ Flow ServeFindRequest(ServerState& state, Driver& driver, Announcer& announcer) 
   const MailResult mailed = driver.ComposeMail(entry.recipient, phrases::kFindSubject, text);
   // The driver closed what it opened; the room may still stand behind
   // another window. Its line is said only once it is in front.
-  const bool roomInFront = BringRoomToFront(driver);
-  if (mailed.outcome == MailOutcome::TimedOut) return Flow::EndTick;
-  if (roomInFront) {
-    announcer.Announce(mailed.outcome == MailOutcome::Refused
-                           ? MailboxFullLine(RefusedName(mailed.errorText))
-                           : std::string(phrases::kReplyPrefix) + entry.requester +
-                                 (matches != 0 ? phrases::kFindSentTail : phrases::kFindNotFoundTail));
+  if (mailed.outcome == MailOutcome::TimedOut) {
+    BringRoomToFront(driver);
+    return Flow::EndTick;
   }
+  SayReply(state, driver, announcer,
+           mailed.outcome == MailOutcome::Refused
+               ? MailboxFullLine(RefusedName(mailed.errorText))
+               : std::string(phrases::kReplyPrefix) + entry.requester +
+                     (matches != 0 ? phrases::kFindSentTail : phrases::kFindNotFoundTail));
   RemoveServedEntry(state.List7, served);
   return Flow::Continue;
 }
@@ -116,15 +118,15 @@ Flow ServeListRequests(ServerState& state, Driver& driver, Announcer& announcer)
   const std::string text = banner + kLineBreak + kLineBreak + listing;
 
   const MailResult mailed = driver.ComposeMail(recipients, phrases::kListSubject, text);
-  const bool roomInFront = BringRoomToFront(driver);
-  if (mailed.outcome == MailOutcome::TimedOut) return Flow::EndTick;
-  if (roomInFront) {
-    // The names as the queue holds them now: a name the operator removed
-    // meanwhile got the mail but is not named.
-    announcer.Announce(mailed.outcome == MailOutcome::Refused
-                           ? MailboxFullLine(RefusedName(mailed.errorText))
-                           : std::string(phrases::kListSentOpen) + NameList(state.List4));
+  if (mailed.outcome == MailOutcome::TimedOut) {
+    BringRoomToFront(driver);
+    return Flow::EndTick;
   }
+  // The names as the queue holds them now: a name the operator removed
+  // meanwhile got the mail but is not named.
+  SayReply(state, driver, announcer,
+           mailed.outcome == MailOutcome::Refused ? MailboxFullLine(RefusedName(mailed.errorText))
+                                                  : std::string(phrases::kListSentOpen) + NameList(state.List4));
   state.List4.Clear();
   return Flow::Continue;
 }

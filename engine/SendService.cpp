@@ -4,6 +4,7 @@
 #include "driver/MailListCapture.h"
 #include "engine/MailServices.h"
 #include "engine/PutBack.h"
+#include "engine/Replies.h"
 #include "styling/Phrases.h"
 
 namespace qv {
@@ -146,7 +147,7 @@ Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, 
     driver.Minimize(FindMailboxWindow(driver, layout, screenName));
   }
   // Said once the room is in front: under the client's windows no one hears it.
-  if (BringRoomToFront(driver)) announcer.Announce(reply);
+  SayReply(state, driver, announcer, reply);
   return back && !gone ? Flow::Continue : Flow::EndTick;
 }
 

@@ -5,6 +5,7 @@
 // written to disk except the mailbox choice (console).
 
 #include <string>
+#include <vector>
 
 #include "engine/ListBox.h"
 
@@ -34,6 +35,10 @@ struct ServerState {
   std::string Text6 = kAnchorPlaceholder;  // chat anchor: tail of the last transcript read
   std::string Text1;                      // transcript buffer: the transcript the intake read
   std::string Text2;                      // line scratch: last chat line or mailbox entry read
+
+  // Lines of served requests not said yet: the room could not be brought in
+  // front when they were due (engine/Replies.h).
+  std::vector<std::string> keptReplies;
 
   // --- Captions, enabled states and menu marks that are state ---
   std::string Command2 = kCaptionStart;       // Start/Stop button: "Start" or "Stop"
