@@ -30,7 +30,8 @@ struct SoakRun {
     plan.end = 701;
     report = {{"room", Json::array()},
               {"mails", Json::array()},
-              {"state", {{"send", Json::array()}, {"list", Json::array()}, {"find", Json::array()}, {"status", Json::array()}}}};
+              {"state", {{"send", Json::array()}, {"list", Json::array()}, {"find", Json::array()}, {"status", Json::array()},
+                         {"start", "Stop"}, {"requests", "Requests on"}}}};
   }
 
   // A member says a request line; the server may take `key` from it.
@@ -166,6 +167,18 @@ const Case kCases[] = {
        r.Left(14, Queue::Send, "(Ann),    Send 2");
      },
      {0, 0, 0, 0, 0}},
+    {"RemovedThenAskedAgainAndServed",
+     [](SoakRun& r) {
+       r.AnnAsks();
+       r.plan.removals.emplace_back(11.5, Queue::Send);
+       r.Left(12, Queue::Send, "(Ann),    Send 2");
+       r.report["room"].push_back({{"t", 200}, {"name", "Ann"}, {"text", "/Host send 2"}});
+       r.Taken(201, Queue::Send, "(Ann),    Send 2");
+       r.Mail(203, "forward", "(Ann),", "Pears");
+       r.Left(204, Queue::Send, "(Ann),    Send 2");
+       r.ServerSays(205, std::string(phrases::kReplyPrefix) + "(Ann), 2" + phrases::kSentTail);
+     },
+     {0, 0, 0, 0, 0}},
     {"OperatorRemovedFromAnotherQueue",
      [](SoakRun& r) {
        r.AnnAsks();
@@ -249,6 +262,9 @@ const Case kCases[] = {
        r.report["state"]["send"].push_back("(Ann),    Send 2");
      },
      {0, 0, 0, 0, 1}},
+    // Nothing queued, but nothing could have been served either.
+    {"LeftStopped", [](SoakRun& r) { r.report["state"]["start"] = "Start"; }, {0, 0, 0, 0, 1}},
+    {"LeftNotTakingRequests", [](SoakRun& r) { r.report["state"]["requests"] = "Requests off"; }, {0, 0, 0, 0, 1}},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }

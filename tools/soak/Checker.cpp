@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/ServerState.h"
 #include "styling/Phrases.h"
 #include "tools/soak/Keys.h"
 
@@ -137,7 +138,7 @@ class Checking {
   }
 
   // Invariant 1: each mail answers, for each of its keys, the oldest entry of
-  // that key taken before it and not answered yet.
+  // that key taken before it, still queued then, and not answered yet.
   void AnswerMails() {
     std::unordered_map<std::string, int> answered;
     for (std::size_t m = 0; m < mails_.size(); ++m) {
@@ -152,6 +153,7 @@ class Checking {
         for (std::size_t i : byKey_[key]) {
           Instance& inst = instances_[i];
           if (inst.taken > mail.t) break;
+          if (inst.gone < mail.t) continue;  // out of its queue before the mail: not what it answers
           if (inst.mail >= 0) {
             earlier = true;
             continue;
@@ -303,8 +305,12 @@ class Checking {
     }
   }
 
-  // Invariant 5.
+  // Invariant 5. The drain proves something only with the server running
+  // and taking requests, as the operator left it when the faults had cleared.
   void Drain() {
+    const Json& state = report_["state"];
+    if (state.value("start", "") != kCaptionStop || state.value("requests", "") != kCaptionRequestsOn)
+      Break(5, "the server was not running and taking requests at the end");
     const double by = plan_.backAt + kDrainSeconds;
     for (const Instance& inst : instances_) {
       if (inst.queue == Queue::Status || inst.removed || inst.gone <= plan_.backAt) continue;

@@ -53,6 +53,14 @@ constexpr const char* kPopups[] = {"You have new mail", "Welcome to AOL!", "Your
                                    "Your mail could not be sent right now"};
 constexpr const char* kDecoys[] = {"Spammer1", "Flooder", "Rude Guy", "Troll99"};
 
+// The operator looks at the main window about this often, and makes no
+// Start or requests click in the settling time before a look: a click finds
+// the caption its command leaves only once the command has ended, and a
+// command ends only after the ticks and lines that ran inside its waits.
+constexpr double kLookEvery = 3000;
+constexpr double kSettleSeconds = 300;
+constexpr char kStandIn[] = "click splash";
+
 // How often things happen, per request made.
 constexpr double kRepeatChance = 0.08;
 constexpr double kChatterChance = 0.10;
@@ -93,6 +101,10 @@ class Builder {
     double t = kFirstRequestAt;
     for (int made = 0; made < requests_; ++made) {
       const double gap = Gap();
+      if (t >= nextLook_) {
+        Look(nextLook_);
+        nextLook_ += kLookEvery;
+      }
       Request(t);
       if (draw_.Chance(kChatterChance)) Say(t + draw_.Between(0, gap), Member(), draw_.Pick(kChatter), "");
       Operator(t, gap);
@@ -272,10 +284,12 @@ class Builder {
   void Operator(double t, double gap) {
     const double at = t + draw_.Between(0.01, gap);
     if (draw_.Chance(0.015) && at >= requestsOff_) {
-      requestsOff_ = Pair(at, draw_.Between(2, 40), "click requests", "click requests");
+      const double length = draw_.Between(2, 40);
+      if (Settled(at + length)) requestsOff_ = Pair(at, length, "click requests", "click requests");
     }
     if (draw_.Chance(0.01) && at >= stopped_) {
-      stopped_ = Pair(at, draw_.Between(2, 40), "click start", "click start");
+      const double length = draw_.Between(2, 40);
+      if (Settled(at + length)) stopped_ = Pair(at, length, "click start", "click start");
     }
     if (draw_.Chance(0.02)) {
       const char* lists[] = {"send", "list", "find"};
@@ -334,6 +348,19 @@ class Builder {
     return Ms(started + 1);
   }
 
+  // A Start or requests click at `t` has surely had its effect by the next look.
+  bool Settled(double t) const { return t < nextLook_ - kSettleSeconds; }
+
+  // The operator's look: a stand-in for a Start click, and one for a
+  // requests click right after it.
+  void Look(double t) {
+    for (const bool start : {true, false}) {
+      const double at = Ms(t + (start ? 0 : 0.001));
+      At(at, kStandIn);
+      plan_.looks.push_back({at, start});
+    }
+  }
+
   // `first` at `at`, `then` `length` seconds later; gives when it is over.
   double Pair(double at, double length, const std::string& first, const std::string& then) {
     At(at, first);
@@ -354,7 +381,9 @@ class Builder {
       clear = Ms(clear + 1);
     }
     At(clear + 1, OpenBox());
-    plan_.backAt = Ms(clear + 2);
+    At(clear + 2, "front chat");
+    Look(clear + 2 + kSettleSeconds);
+    plan_.backAt = Ms(clear + 3 + kSettleSeconds);
     At(plan_.backAt, "front chat");
     plan_.end = Ms(plan_.backAt + kDrainSeconds + 1);
   }
@@ -384,11 +413,25 @@ class Builder {
   std::vector<std::pair<double, std::string>> actions_;
   double quietFrom_ = 0;  // when the last paired fault is over
   double requestsOff_ = 0, stopped_ = 0, looking_ = 0, imOff_ = 0;
+  double nextLook_ = kLookEvery;
   double slowed_ = 0, composing_ = 0, quit_ = 0;
   bool popups_ = false;
 };
 
 }  // namespace
+
+std::string ScenarioAsRun(const Plan& plan, const std::vector<bool>& clicked) {
+  std::string text = plan.scenario;
+  for (std::size_t i = 0; i < plan.looks.size(); ++i) {
+    const std::string at = "at " + TimeText(plan.looks[i].t) + " ";
+    const std::size_t line = text.find(at + kStandIn + "\n");
+    if (line == std::string::npos) continue;
+    const bool click = i < clicked.size() && clicked[i];
+    text.replace(line, at.size() + sizeof kStandIn,
+                 click ? at + (plan.looks[i].start ? "click start\n" : "click requests\n") : std::string());
+  }
+  return text;
+}
 
 Plan Generate(unsigned long long seed, int requests) {
   Plan plan;

@@ -5,10 +5,18 @@
 // cleared, the room and the mailbox put back, and ten quiet minutes for the
 // queues to drain. Same seed and count, same plan, on every platform.
 
+#include <string>
+#include <vector>
+
 #include "tools/soak/Plan.h"
 
 namespace qv::soak {
 
 Plan Generate(unsigned long long seed, int requests);
+
+// The scenario as it ran: the stand-in of each look the operator made a
+// click at (`clicked`, one per look of `plan.looks`) becomes that click, the
+// others go.
+std::string ScenarioAsRun(const Plan& plan, const std::vector<bool>& clicked);
 
 }  // namespace qv::soak

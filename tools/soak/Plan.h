@@ -34,7 +34,19 @@ struct Plan {
   // When the operator removes an entry of a queue (double-click).
   std::vector<std::pair<double, Queue>> removals;
 
-  double backAt = 0;  // the last fault has cleared and the room and mailbox are back
+  // Where the operator looks at the main window and clicks the server back
+  // to running (`start`) or to taking requests (not `start`) if it is not.
+  // What the look finds is known only while the world runs (a click finds
+  // the caption its command leaves only once that command has ended), so the
+  // scenario holds a stand-in there: a click on the splash, long gone, which
+  // does nothing. The run turns it into the click it makes (Soak.h).
+  struct Look {
+    double t = 0;
+    bool start = true;
+  };
+  std::vector<Look> looks;
+
+  double backAt = 0;  // the last fault has cleared and the room, mailbox and server are back
   double end = 0;     // the scenario's end
 };
 

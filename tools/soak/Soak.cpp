@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "tools/practice/World.h"
+#include "tools/soak/Generator.h"
 #include "tools/soak/Watch.h"
 
 namespace qv::soak {
@@ -19,9 +22,34 @@ struct Stuck {};
 
 double Rounded(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
+// Each look turns its stand-in, which runs right after it, into the click
+// the server needs; `clicked` records which did. The world holds the
+// scenario's actions by reference.
+void ScheduleLooks(const Plan& plan, practice::Scenario& scenario, practice::World& world,
+                   std::vector<bool>& clicked) {
+  std::map<double, practice::Action*> standIns;
+  for (practice::Action& action : scenario.actions)
+    if (action.kind == practice::Action::Kind::Click && action.area == practice::ClickArea::splash)
+      standIns[action.at] = &action;
+  clicked.assign(plan.looks.size(), false);
+  const ServerState& state = world.State();
+  for (std::size_t i = 0; i < plan.looks.size(); ++i) {
+    const Plan::Look look = plan.looks[i];
+    // Times are whole milliseconds, as the scenario writes them.
+    const auto standIn = standIns.lower_bound(look.t - 1e-6);
+    if (standIn == standIns.end() || standIn->first > look.t + 1e-6) throw std::runtime_error("the generated scenario lacks a look's stand-in");
+    world.Screen().Schedule(look.t, [&state, &clicked, action = standIn->second, look, i] {
+      const bool back = look.start ? state.Command2 == kCaptionStop : state.Command4 == kCaptionRequestsOn;
+      if (back) return;
+      action->area = look.start ? practice::ClickArea::start : practice::ClickArea::requests;
+      clicked[i] = true;
+    });
+  }
+}
+
 }  // namespace
 
-SoakResult RunPlan(const Plan& plan) {
+SoakResult RunPlan(const Plan& plan, practice::Json* reportOut) {
   const auto started = std::chrono::steady_clock::now();
   practice::Scenario scenario;
   std::string error;
@@ -30,9 +58,11 @@ SoakResult RunPlan(const Plan& plan) {
 
   SoakResult result;
   Observation seen;
+  std::vector<bool> clicked;
   practice::Json report;
   {
     practice::World world(scenario);
+    ScheduleLooks(plan, scenario, world, clicked);
     Watch watch(world.State(), world.Screen());
     world.ClientDriver().SetWaitWatch(&watch);
     world.Screen().Schedule(plan.end + kStuckAfterEnd, [] { throw Stuck{}; });
@@ -46,7 +76,9 @@ SoakResult RunPlan(const Plan& plan) {
     report = world.Report();
     seen = watch.Seen();
   }
+  result.scenario = ScenarioAsRun(plan, clicked);
   result.verdict = Check(plan, report, seen);
+  if (reportOut != nullptr) *reportOut = std::move(report);
   result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return result;
 }

@@ -13,11 +13,14 @@ struct SoakResult {
   Verdict verdict;
   double virtualSeconds = 0;  // the world's clock when the run was over
   double realSeconds = 0;     // the run and its check, on the wall clock
+  std::string scenario;       // as it ran: the looks' stand-ins made the clicks the operator made
 };
 
-// Runs `plan` (whose scenario must parse; a generator fault otherwise, thrown
+// Runs `plan` (whose scenario must parse; at each look the operator clicks
+// the server back to running or taking requests if it is not; a generator fault otherwise, thrown
 // as std::runtime_error with the scenario's error).
-SoakResult RunPlan(const Plan& plan);
+// `report`, if given, receives the practice report of the run.
+SoakResult RunPlan(const Plan& plan, nlohmann::ordered_json* report = nullptr);
 
 // {"seed":..,"requests":..,"served":..,"refused":..,"queued":..,
 //  "invariant1":..,...,"invariant5":..,"virtualSeconds":..,"realSeconds":..}

@@ -50,17 +50,18 @@ int main(int argc, char** argv) {
   if (!haveSeed || !haveRequests) return Usage();
 
   const qv::soak::Plan plan = qv::soak::Generate(seed, static_cast<int>(requests));
-  if (!scenarioPath.empty()) {
-    std::ofstream out(scenarioPath, std::ios::binary);
-    out << plan.scenario;
-    out.close();
-    if (!out) {
-      std::cerr << "quorvane-soak: cannot write " << scenarioPath << "\n";
-      return 2;
-    }
-  }
   try {
     const qv::soak::SoakResult result = qv::soak::RunPlan(plan);
+    // The scenario as it ran: the operator's looks made their clicks.
+    if (!scenarioPath.empty()) {
+      std::ofstream out(scenarioPath, std::ios::binary);
+      out << result.scenario;
+      out.close();
+      if (!out) {
+        std::cerr << "quorvane-soak: cannot write " << scenarioPath << "\n";
+        return 2;
+      }
+    }
     std::cout << qv::soak::ResultLine(plan, result) << std::endl;
     for (const std::string& note : result.verdict.notes) std::cerr << "quorvane-soak: seed " << seed << ": " << note << "\n";
     return result.verdict.Holds() ? 0 : 1;
