@@ -18,6 +18,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxNotes = 12;
 constexpr double kNever = std::numeric_limits<double>::infinity();
+// The report's times are whole milliseconds; the soak's own are not rounded.
+constexpr double kReportRounding = 0.001;
 
 struct Instance {
   Queue queue = Queue::Send;
@@ -148,19 +150,27 @@ class Checking {
         continue;
       }
       for (const std::string& key : mail.keys) {
+        // The oldest entry still queued when the mail went; failing that, the
+        // latest one that had left before (the operator removed it while its
+        // mail was on the way).
         Instance* found = nullptr;
+        Instance* left = nullptr;
         bool earlier = false;
         for (std::size_t i : byKey_[key]) {
           Instance& inst = instances_[i];
           if (inst.taken > mail.t) break;
-          if (inst.gone < mail.t) continue;  // out of its queue before the mail: not what it answers
           if (inst.mail >= 0) {
             earlier = true;
+            continue;
+          }
+          if (inst.gone < mail.t - kReportRounding) {
+            left = &inst;
             continue;
           }
           found = &inst;
           break;
         }
+        if (found == nullptr) found = left;
         int& count = answered[key];
         if (found && count < shown_[key]) {
           found->mail = static_cast<int>(m);
