@@ -9,6 +9,9 @@
 namespace qv {
 
 void Engine::Timer1_Timer() {
+  // The services take the room out of sight; what commands running in their
+  // waits say is said once the room is back in front.
+  const Announcer::ServiceScope service(announcer_);
   const MailboxLayout layout = state_.MailboxChoice();
   SayKeptReplies(state_, driver_, announcer_);
   if (TakeChatCommands(state_, driver_) == Flow::EndTick) return;

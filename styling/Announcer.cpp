@@ -22,6 +22,13 @@ void Announcer::Announce(std::string_view text) {
     RunWhenFree([this, line = std::string(text)] { Announce(line); });
     return;
   }
+  if (services_ > 0 && driver_.LocateChatRoom() == 0) {
+    kept_.emplace_back(text);
+    return;
+  }
+  std::deque<std::string> lines = std::move(kept_);
+  kept_.clear();
+  lines.emplace_back(text);
   busy_ = true;
   struct Release {
     Announcer& self;
@@ -29,10 +36,16 @@ void Announcer::Announce(std::string_view text) {
   };
   {
     Release release{*this};
-    const std::string line = StyleChatLine(text);
-    driver_.SayInChat(line);
+    for (const std::string& line : lines) driver_.SayInChat(StyleChatLine(line));
   }
   RunHeldBack();
+}
+
+void Announcer::ServiceEnded() {
+  if (--services_ > 0 || kept_.empty() || driver_.LocateChatRoom() == 0) return;
+  const std::string first = std::move(kept_.front());
+  kept_.pop_front();
+  Announce(first);
 }
 
 void Announcer::AnnounceLast(std::string_view text) {

@@ -45,11 +45,30 @@ class Announcer {
 
   bool Busy() const { return busy_; }
 
+  // While a mail service of the server has the room out of sight (the
+  // mailbox, a mail or a compose window in front), an operator command that
+  // runs in one of the service's waits would say its line to no room. For as
+  // long as a ServiceScope lives, a line that finds no room in front is kept
+  // instead; kept lines are said, in order, before the next line said with the
+  // room in front, or when the last scope ends if the room is in front then.
+  // Lines still kept after that go out with the next announcement.
+  class ServiceScope {
+   public:
+    explicit ServiceScope(Announcer& announcer) : announcer_(announcer) { ++announcer_.services_; }
+    ~ServiceScope() { announcer_.ServiceEnded(); }
+    ServiceScope(const ServiceScope&) = delete;
+    ServiceScope& operator=(const ServiceScope&) = delete;
+
+   private:
+    Announcer& announcer_;
+  };
+
   // The styled line buffer: the last styled line, kept until the next styling.
   const std::string& Text11() const { return text11_; }
 
  private:
   void RunHeldBack();
+  void ServiceEnded();
   void SayLast(std::string_view text);
 
   Driver& driver_;
@@ -57,6 +76,8 @@ class Announcer {
   bool busy_ = false;
   bool ended_ = false;
   std::deque<std::function<void()>> heldBack_;
+  int services_ = 0;
+  std::deque<std::string> kept_;  // lines that found no room during a service
 };
 
 }  // namespace qv
