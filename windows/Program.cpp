@@ -70,7 +70,10 @@ std::string Program::LongTimeText() {
 bool Program::AnyWindowOpen() const { return main_.IsOpen() || splash_.IsOpen() || help_.IsOpen(); }
 
 void Program::WindowClosed() {
-  if (!started_ || AnyWindowOpen()) return;
+  // Once the main window's unload has begun, the console ends the program
+  // after its last line: an end held back here would run as soon as the
+  // first of those lines is out, and cut the other two.
+  if (!started_ || AnyWindowOpen() || console_.Unloaded()) return;
   announcer_.RunWhenFree([this] {
     if (!AnyWindowOpen()) End();
   });
