@@ -4,10 +4,11 @@
 #
 #   lastwords.sh QUORVANE_EXE CHECK_EXE PROBE_EXE AOLSIM_EXE
 #
-# First run: the program's CPU use is measured stopped, started (the engine
-# ticking, the announcement cycle in its two-minute wait), and in that wait
-# with a quit message queued: each under 1% of one core, and the quit neither
-# spins the waits nor ends the program in the middle of one. The run ends with
+# First run: the program's CPU use is measured stopped, started with nothing
+# to do (the engine ticking, the announcement cycle in its two-minute wait),
+# in that wait after Stop, and there with a quit message queued: each under 1%
+# of one core, and the quit neither spins the waits nor ends the program in
+# the middle of one. The run ends with
 # the taskbar's Close while the advertisement goes out. Second and third runs:
 # Alt+F4, and the end of the session, while the advertisement goes out. Every
 # close says the three unload lines together, after the line under way, and
@@ -25,17 +26,22 @@ at 6 open newmail
 at 14 front chat
 end 300
 SCENARIO
-timeout --kill-after=5 60 wine reg delete "$settings" /f >/dev/null 2>&1
 start_client "$work/client1.txt" "$work/report1.json"
 start_program
-sleep 2
+until_room 'Loaded At: ' 30
+sleep 1
 cpu "stopped" 3
 until_client 9
 check click Quorvane 30 134 >/dev/null || fail "get list"
 until_client 16
 check click Quorvane 70 135 expecttext Quorvane 70 135 Image2 60 >/dev/null || fail "start"
-sleep 2
-cpu "started" 3
+until_room 'for mail' 30
+sleep 1
+cpu "started with nothing to do" 3
+# Stop: the engine's tick ends, the announcement cycle goes on waiting.
+check click Quorvane 70 135 expecttext Quorvane 70 135 Image4 30 >/dev/null || fail "stop"
+sleep 1
+cpu "inside the announcement wait" 3
 probe postquit Quorvane || fail "posting a quit"
 sleep 1
 cpu "inside the announcement wait, a quit queued" 3

@@ -37,6 +37,8 @@ check() { timeout --kill-after=5 120 wine "$check" "$@"; }
 probe() { timeout --kill-after=5 200 wine "$probe" "$@"; }
 settings='HKCU\Software\VB and VBA Program Settings\Quorvane'
 cp "$exe" "$work/quorvane.exe"
+# Every run starts with no stored mailbox choice: New Mail.
+timeout --kill-after=5 60 wine reg delete "$settings" /f >/dev/null 2>&1
 
 # The Linux process that runs this prefix's quorvane.exe.
 program_pid() {
@@ -49,16 +51,19 @@ program_pid() {
   done
   return 1
 }
-# cpu NAME SECONDS: the share of one core the program used over SECONDS.
+# The processor time, in nanoseconds, of the threads of Linux process $1.
+cpu_ns() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'
+}
+# cpu NAME SECONDS: the share of one core the program used over SECONDS;
+# fails at 1%.
 cpu() {
-  local pid ticks0 ticks1 hz
+  local pid ns0 ns1 t0 t1 share
   pid=$(program_pid) || fail "no quorvane.exe process to measure"
-  hz=$(getconf CLK_TCK)
-  ticks0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  ns0=$(cpu_ns "$pid") t0=$(now_us)
   sleep "$2"
-  ticks1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  local share
-  share=$(awk -v a="$ticks0" -v b="$ticks1" -v hz="$hz" -v s="$2" 'BEGIN {printf "%.2f", (b - a) / hz / s * 100}')
+  ns1=$(cpu_ns "$pid") t1=$(now_us)
+  share=$(awk -v a="$ns0" -v b="$ns1" -v us=$((t1 - t0)) 'BEGIN {printf "%.2f", (b - a) / 1000 / us * 100}')
   echo "$QV_HOLD_NAME: idle CPU $1: $share% of one core"
   awk -v s="$share" 'BEGIN {exit !(s < 1.0)}' || fail "the program used $share% of a core $1"
 }
@@ -77,25 +82,48 @@ ends_within() {
   done
   return 1
 }
-help_works() {  # the operator opens and closes the help window
-  check click Quorvane 280 12 wait quorvhlep 10 click quorvhlep 177 22 gone quorvhlep 10 >/dev/null ||
-    fail "the help area did not work $1"
-  echo "$QV_HOLD_NAME: the help area works $1"
-}
 start_program() {
   timeout --kill-after=5 300 wine "$work/quorvane.exe" >>"$work/quorvane.log" 2>&1 &
   pid=$!
   pids+=("$pid")
   check wait start 30 click start 100 60 wait Quorvane 60 >/dev/null || fail "start beside the client"
 }
-start_client() {  # start_client SCENARIO_FILE REPORT
-  sim_start=$SECONDS
-  timeout --kill-after=5 400 wine "$aolsim" "$1" --out "$2" >"$work/aolsim.log" 2>&1 &
+# Microseconds on this machine's clock.
+now_us() { echo "${EPOCHREALTIME/./}"; }
+# start_client SCENARIO_FILE REPORT: starts aolsim.exe and takes its clock
+# (the clock of the scenario's times) from the first line of its live log.
+start_client() {
+  local live=$work/live.txt i ready=""
+  rm -f "$live"
+  timeout --kill-after=5 400 wine "$aolsim" "$1" --out "$2" --live "$live" >"$work/aolsim.log" 2>&1 &
   simpid=$!
   pids+=("$simpid")
-  check wait 'AOL Frame25' 30 >/dev/null || fail "aolsim's frame window"
+  for ((i = 0; i < 300; i++)); do
+    ready=$(sed -n 's/^# ready \([0-9.]*\)$/\1/p' "$live" 2>/dev/null)
+    [[ -n $ready ]] && break
+    sleep 0.1
+  done
+  [[ -n $ready ]] || fail "aolsim's windows did not come up"
+  client_zero=$(($(now_us) - $(awk -v s="$ready" 'BEGIN {printf "%d", s * 1000000}')))
 }
-until_client() { while ((SECONDS - sim_start < $1)); do sleep 0.2; done; }
+# until_client SECONDS: waits for that moment (fractions allowed) of the
+# client's clock.
+until_client() {
+  local at
+  at=$((client_zero + $(awk -v s="$1" 'BEGIN {printf "%d", s * 1000000}')))
+  while (($(now_us) < at)); do sleep 0.05; done
+}
+# until_room TEXT SECONDS: TEXT reaches the chat room within SECONDS.
+until_room() {
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    grep -qF -- "$1" "$work/live.txt" && return 0
+    sleep 0.1
+  done
+  fail "the room never saw \"$1\""
+}
+# The client's clock, in seconds.
+client_now() { awk -v us=$(($(now_us) - client_zero)) 'BEGIN {printf "%.1f", us / 1000000}'; }
 end_client() {
   check close AolSimControl >/dev/null
   wait "$simpid"

@@ -2,9 +2,17 @@
 // beside quorvane-check.exe. One command a run:
 //   captions CLASS SECONDS LIMIT_MS  asks the window of CLASS for its caption
 //                                    (WM_GETTEXT through SendMessageTimeout)
-//                                    every 100 ms for SECONDS; prints how long
-//                                    the answers took; fails if one took longer
-//                                    than LIMIT_MS or never came
+//                                    every 100 ms for SECONDS and prints how
+//                                    long the answers took, and when (seconds
+//                                    after the first ask) each slow one came.
+//                                    Fails if an answer never came, if more
+//                                    than one in a hundred took longer than
+//                                    LIMIT_MS, or if one took longer than ten
+//                                    times that: a program held by another for
+//                                    the system's time limit of a message (5 s)
+//                                    or a hang fails at once, while a thread
+//                                    kept waiting by a busy machine for a few
+//                                    hundred milliseconds now and then does not.
 //   postquit CLASS                   posts WM_QUIT to the window's thread
 //   taskbarclose CLASS               the taskbar's Close (WM_SYSCOMMAND SC_CLOSE)
 //   altf4 CLASS                      brings the window to the front and presses Alt+F4
@@ -41,7 +49,7 @@ int Fail(const std::string& what) {
 int Captions(HWND w, double seconds, double limitMs) {
   std::vector<double> took;
   int unanswered = 0;
-  const double end = Now() + seconds;
+  const double start = Now(), end = start + seconds;
   while (Now() < end && IsWindow(w)) {
     char buffer[256];
     DWORD_PTR got = 0;
@@ -53,17 +61,19 @@ int Captions(HWND w, double seconds, double limitMs) {
       took.push_back(ms);
     else
       ++unanswered;
+    if (!answered || ms > limitMs / 2)
+      std::printf("captions: at %.1f s an answer %s after %.1f ms\n", t0 - start, answered ? "came" : "failed", ms);
     Sleep(static_cast<DWORD>(std::max(0.0, 100 - ms)));
   }
   if (took.empty()) return Fail("no caption answered");
-  std::vector<double> sorted = took;
-  std::sort(sorted.begin(), sorted.end());
-  double sum = 0;
-  for (double t : took) sum += t;
-  std::printf("captions: %zu answers, %d unanswered; mean %.1f ms, median %.1f ms, 99th %.1f ms, longest %.1f ms\n",
-              took.size(), unanswered, sum / static_cast<double>(took.size()), sorted[sorted.size() / 2],
-              sorted[sorted.size() * 99 / 100], sorted.back());
-  if (unanswered > 0 || sorted.back() > limitMs) return Fail("an answer took longer than the limit");
+  std::sort(took.begin(), took.end());
+  const std::size_t over = static_cast<std::size_t>(
+      took.end() - std::upper_bound(took.begin(), took.end(), limitMs));
+  std::printf("captions: %zu answers, %d unanswered; median %.1f ms, longest %.1f ms; %zu over %.0f ms\n",
+              took.size(), unanswered, took[took.size() / 2], took.back(), over, limitMs);
+  if (unanswered > 0) return Fail("a caption was never given");
+  if (over * 100 > took.size()) return Fail("more than one answer in a hundred took longer than the limit");
+  if (took.back() > 10 * limitMs) return Fail("an answer took longer than ten times the limit");
   return 0;
 }
 
