@@ -12,20 +12,22 @@
 # 100 ms, and none may take a second. During both hangs the
 # operator's clicks work (a name typed into the ban box is counted at once),
 # and after them each request is served exactly once: one instant message,
-# one forwarded mail and one line saying so, all after the client woke.
+# one forwarded mail and one line saying so, all after the client woke (the
+# line may wait for the driver's window limit once more after the mail).
 QV_HOLD_NAME=hung
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Client clock. The client takes 3 s over every click and key while the
+# Client clock. The client takes 6 s over every click and key while the
 # instant message goes out, so that the hang at 23 s falls between the send
-# click (about 21 s) and the client's answer to it; 0.3 s while the mail is
-# forwarded, which the hang at 74 s interrupts.
+# click (about 20 s, as long as the instant message starts within 3 s of 14 s)
+# and the client's answer to it; 0.3 s while the mail is forwarded, which
+# the hang at 74 s interrupts.
 im_wake=56 forward_wake=107
 cat >"$work/client.txt" <<SCENARIO
 signon Zed
 newmail Hello there
 newmail Second one
-at 16 slow 3
+at 12 slow 6
 at 23 hang 33
 at 57 slow 0.3
 at 58 open newmail
@@ -51,7 +53,7 @@ probe captions Quorvane $((forward_wake + 1 - 9)) 100 >"$work/captions.log" 2>&1
 prober=$!
 pids+=("$prober")
 
-until_client 18
+until_client 14
 echo "hung: instant messages off at $(client_now) s"
 menu 2
 until_client 27
@@ -76,7 +78,7 @@ wait "$prober"
 captions=$?
 cat "$work/captions.log"
 ((captions == 0)) || fail "the main window did not answer in time"
-until_room 'Quorvane: (Bob), 1 sent' 40
+until_room 'Quorvane: (Bob), 1 sent' 70
 check close Quorvane >/dev/null
 ends_within 30 || fail "the program did not end"
 end_client "$work/report.json"

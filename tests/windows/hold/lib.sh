@@ -29,6 +29,10 @@ trap cleanup EXIT
 
 fail() {
   echo "$QV_HOLD_NAME: FAILED: $*" >&2
+  if [[ -s $work/live.txt ]]; then
+    echo "$QV_HOLD_NAME: the client's room and mails:" >&2
+    tail -n 40 "$work/live.txt" >&2
+  fi
   xwd -display "$DISPLAY" -root -silent 2>/dev/null | convert xwd:- "$build/$QV_HOLD_NAME-failure.png" 2>/dev/null &&
     echo "$QV_HOLD_NAME: screenshot in $build/$QV_HOLD_NAME-failure.png" >&2
   exit 1
