@@ -15,6 +15,17 @@ Lines LinesAfterStart(const PracticeRun& run) {
   return lines.size() < 6 ? Lines{} : Lines(lines.begin() + 6, lines.end());
 }
 
+// The times of the lines said after the three start lines.
+std::vector<double> TimesAfterStart(const PracticeRun& run) {
+  std::vector<double> times;
+  for (const auto& line : run.report["room"])
+    if (line["name"] == "Host") times.push_back(line["t"].get<double>());
+  return times.size() < 6 ? std::vector<double>{} : std::vector<double>(times.begin() + 6, times.end());
+}
+
+const std::string kFindMail = "new (Cat), " + Framed("Quorvane Server Find Results");
+const std::string kListMail = "new (Bob) " + Framed("Quorvane Server List");
+
 const Lines kStartLines = {Framed("Quorvane Server By: Zantik"), Framed("\"/Host Send\" for mail"),
                            Framed("\"/Host Find\" for finds")};
 
@@ -39,6 +50,102 @@ TEST(UnkindClient, CommandsDuringAServiceAreHeardOnceTheRoomIsBack) {
     SCOPED_TRACE(c.what);
     const PracticeRun run(std::string(kClientSetup) + "pace 0.1\n" + kStarted + c.actions + "end 40\n");
     EXPECT_EQ(LinesAfterStart(run), c.lines);
+  }
+}
+
+TEST(UnkindClient, EveryRequestGetsOneMailAndOneLineAfterIt) {
+  // Each row is a request (or two) met by one of the client's unkind ways or
+  // by the operator's own windows; the end of the run leaves time for any
+  // repeat a wrongly kept entry would cause.
+  struct Case {
+    const char* what;
+    const char* client;
+    const char* actions;
+    Lines mails;
+    Lines lines;
+  };
+  const Case cases[] = {
+      // The operator opens a Write Mail window of their own at some moment of
+      // a forward: before the mail opens, in front of the mail, just before
+      // the send. It is neither forwarded nor taken for the forward, and the
+      // mailbox that never comes back in front does not make the sent mail
+      // go out again.
+      {"own compose before the mail opens", "", "at 10 say Ann: /Host send 1\nat 10.6 compose\n",
+       {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}},
+      {"own compose in front of the mail", "", "at 10 say Ann: /Host send 1\nat 11.5 compose\n",
+       {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}},
+      {"own compose just before the send", "", "at 10 say Ann: /Host send 1\nat 12.2 compose\n",
+       {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}},
+      // A Write Mail window of the operator's stays open behind the room: the
+      // server's own compose windows close, and their mails count as sent.
+      {"own compose open behind the room", "",
+       "at 8 compose\nat 9 front chat\nat 10 say Cat: /Host find cat\nat 11 say Bob: /Host send list\n",
+       {kFindMail, kListMail},
+       {Reply("(Cat) find results sent"), kOpen + "Quorvane Server List sent to: Bob"}},
+      // A refusal nobody attends to: the service puts the client back, says
+      // the line with the room in front and serves the next request.
+      {"refused forward, error left open", "refuse Full Box\n",
+       "at 10 say Full Box: /Host send 1\nat 50 say Ann: /Host send 2\n",
+       {"forward (Full Box), Summer recipes refused", "forward (Ann), Guitar tabs"},
+       {Reply("Full Box mailbox is full"), Reply("(Ann), 2 sent")}},
+      {"refused find", "refuse Full Box\n", "at 10 say Full Box: /Host find cat\nat 30 say Ann: /Host send 1\n",
+       {"new (Full Box), " + Framed("Quorvane Server Find Results") + " refused", "forward (Ann), Summer recipes"},
+       {Reply("Full Box mailbox is full"), Reply("(Ann), 1 sent")}},
+      // Windows built piece by piece: every step waits for the control it uses,
+      // and the refused name is read once the error view holds it.
+      {"paced forward, find and list", "pace 0.3\nconfirm\n",
+       "at 10 say Ann: /Host send 1\nat 11 say Cat: /Host find cat\nat 12 say Bob: /Host send list\n",
+       {"forward (Ann), Summer recipes", kFindMail, kListMail},
+       {Reply("(Ann), 1 sent"), Reply("(Cat) find results sent"), kOpen + "Quorvane Server List sent to: Bob"}},
+      {"paced refusals", "pace 0.3\nrefuse Full Box\n",
+       "at 10 say Full Box: /Host send 1\nat 11 say Full Box: /Host find cat\nat 40 closeerror\n",
+       {"forward (Full Box), Summer recipes refused", "new (Full Box), " + Framed("Quorvane Server Find Results") +
+                                                          " refused"},
+       {Reply("Full Box mailbox is full"), Reply("Full Box mailbox is full")}},
+      // Notices the client shows unasked, before or right after the send
+      // click, and one that comes while a slow client has not yet sent: none
+      // is the confirmation.
+      {"notice before the send", "confirm\n", "at 10 say Cat: /Host find cat\nat 12 popup Welcome back\n",
+       {kFindMail}, {Reply("(Cat) find results sent")}},
+      {"notice over the confirmation", "confirm\n",
+       "at 10 say Cat: /Host find cat\nat 12.66 popup Your mail has been sent\n", {kFindMail},
+       {Reply("(Cat) find results sent")}},
+      {"notice while a slow client sends", "confirm\n",
+       "at 10 say Cat: /Host find cat\nat 12 slow 5\nat 13 popup Welcome back\n", {kFindMail},
+       {Reply("(Cat) find results sent")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PracticeRun run(std::string(kClientSetup) + c.client + kStarted + c.actions + "end 100\n");
+    EXPECT_EQ(run.Mails(), c.mails);
+    EXPECT_EQ(LinesAfterStart(run), c.lines);
+    // A line saying a mail went is said after that mail, never before it.
+    const std::vector<double> times = TimesAfterStart(run);
+    for (std::size_t i = 0; i < times.size() && i < run.report["mails"].size(); ++i)
+      EXPECT_GE(times[i], run.report["mails"][i]["t"].get<double>()) << i;
+    EXPECT_TRUE(run.report["deleted"].empty());
+    for (const char* queue : {"send", "list", "find"}) EXPECT_TRUE(run.State()[queue].empty()) << queue;
+  }
+}
+
+TEST(UnkindClient, LinesTheChatBoxHoldsBackAllGoOutInOrder) {
+  // The load lines come at once, the start lines too: a client that sends
+  // only a few lines in a while holds the rest in its entry box, and the
+  // server must wait for each instead of typing the next over it.
+  const char* const limits[] = {"1 1", "2 1", "2 3"};
+  for (const char* limit : limits) {
+    SCOPED_TRACE(limit);
+    const PracticeRun run(std::string(kClientSetup) + "chatlimit " + limit +
+                          "\n"
+                          "at 1 click splash\nat 6 open newmail\nat 7 click getlist\nat 8 front chat\n"
+                          "at 9 click start\nat 20 say Ann: /Host send 1\nend 60\n");
+    const Lines said = run.ServerLines();
+    ASSERT_GE(said.size(), 3u);
+    EXPECT_EQ(Lines(said.begin() + 3, said.end()),
+              (Lines{kStartLines[0], kStartLines[1], kStartLines[2], Reply("(Ann), 1 sent")}));
+    EXPECT_EQ(said[1], "     " + Framed("Loaded By: Host"));
+    EXPECT_EQ(said[2], "     " + Framed("Loaded At: 9:05 PM"));
+    EXPECT_EQ(run.report["said"].size(), said.size());
   }
 }
 
