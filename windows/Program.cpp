@@ -105,7 +105,12 @@ int Program::Run() {
   start_.Form_Load();
   while (AnyWindowOpen()) {
     windows_.ProcessPendingEvents();
-    if (windows_.QuitRequested()) return windows_.QuitCode();
+    if (windows_.QuitRequested()) {
+      // Ended from outside: the main window closes as at any other end, so
+      // its unload keeps the setting and says the last words, then ends.
+      if (main_.IsOpen()) SendMessageA(reinterpret_cast<HWND>(main_.Handle()), WM_CLOSE, 0, 0);
+      return windows_.QuitCode();
+    }
     if (!AnyWindowOpen()) break;
     windows_.WaitForEvents(windows_.Now() + kIdleLook);
   }
