@@ -8,13 +8,21 @@
 # to do (the engine ticking, the announcement cycle in its two-minute wait),
 # in that wait after Stop, and there with a quit message queued: each under 1%
 # of one core, and the quit neither spins the waits nor ends the program in
-# the middle of one. The run ends with
-# the taskbar's Close while the advertisement goes out. Second and third runs:
-# Alt+F4, and the end of the session, while the advertisement goes out. Every
-# close says the three unload lines together, after the line under way, and
-# nothing after them; the session's end stores the mailbox choice in time.
+# the middle of one. The run ends with the taskbar's Close while the
+# advertisement goes out. Beside a second client, three more runs end with
+# Alt+F4, a quit posted from outside, and the end of the session, while the
+# advertisement goes out. Every close says the three unload lines together,
+# after the line under way, and nothing after them; the quit and the session's
+# end store the mailbox choice.
 QV_HOLD_NAME=lastwords
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# stored_is VALUE: the stored mailbox choice is VALUE.
+stored_is() {
+  local stored
+  stored=$(timeout --kill-after=5 60 wine reg query "$settings\\server" /v mail 2>/dev/null | tr -d '\r')
+  echo "$stored" | grep -Eq "mail[[:space:]]+REG_SZ[[:space:]]+$1\$" || fail "stored setting: $stored, not $1"
+}
 
 # The client takes its time over every key and click, so that the
 # advertisement is still under way when the close comes.
@@ -37,7 +45,7 @@ until_client 16
 check click Quorvane 70 135 expecttext Quorvane 70 135 Image2 60 >/dev/null || fail "start"
 until_room 'for mail' 30
 sleep 1
-cpu "started with nothing to do" 3
+cpu "started with nothing to do" 5
 # Stop: the engine's tick ends, the announcement cycle goes on waiting.
 check click Quorvane 70 135 expecttext Quorvane 70 135 Image4 30 >/dev/null || fail "stop"
 sleep 1
@@ -57,13 +65,19 @@ start_program
 menu 6
 probe altf4 Quorvane || fail "Alt+F4"
 ends_within 30 || fail "the program did not end after Alt+F4"
+# A quit posted from outside while the advertisement goes out.
 start_program
 menu 4
 menu 6
+probe postquit Quorvane || fail "posting a quit"
+ends_within 30 || fail "the program did not end on a quit"
+stored_is flash
+start_program
+menu 3
+menu 6
 probe endsession Quorvane 5 || fail "the session's end"
 ends_within 10 || fail "the program did not end with the session"
-stored=$(timeout --kill-after=5 60 wine reg query "$settings\\server" /v mail 2>/dev/null | tr -d '\r')
-echo "$stored" | grep -Eq 'mail[[:space:]]+REG_SZ[[:space:]]+flash$' || fail "stored setting: $stored"
+stored_is new
 end_client "$work/report2.json"
 
 python3 - "$work/report1.json" "$work/report2.json" <<'CHECK' || fail "the client's reports"
@@ -92,7 +106,7 @@ def closes(report, runs):
         expect(following[:max(0, loaded - 1)] == [], "nothing said after them: %r" % following[:loaded])
 
 closes(json.load(open(sys.argv[1])), 1)
-closes(json.load(open(sys.argv[2])), 2)
+closes(json.load(open(sys.argv[2])), 3)
 sys.exit(0 if ok else 1)
 CHECK
 echo "lastwords: all right"
