@@ -34,10 +34,11 @@ struct ClientConfig {
   // `chatLimitSeconds`; 0 lines: no limit.
   int chatLimitLines = 0;
   double chatLimitSeconds = 0;
-  // Clicks on a control that come before the reaction to an earlier click on
-  // it count as that one click (true), or each is a click of its own (false:
-  // two clicks on Read open the mail twice), as in the real client.
-  bool mergeEarlyClicks = true;
+  // Every click is a click of its own, as in the real client (false: two
+  // clicks on Read open the mail twice); true (`clicks merged`): clicks on a
+  // control that come before the reaction to an earlier click on it count as
+  // that one click.
+  bool mergeEarlyClicks = false;
   // The Mail Preferences dialog's first two check boxes when the client starts.
   bool prefFirst = true;
   bool prefSecond = false;

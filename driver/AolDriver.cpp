@@ -444,19 +444,23 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
   const std::string mailTitle = WindowTitle(mailWindow);
   Hwnd forwardIcon = ChildOfClassPlus(mailWindow, kIconClass, kForwardIconSteps);
 
-  // 2. Click Forward, at most once per afterForwardClick, until a new window
-  //    is in front (or the mail window's title changed).
+  // 2. Click Forward once, then wait until a new window is in front (or the
+  //    mail window's title changed). The client counts every click: a second
+  //    one would open a second forward window, left in front of the room.
   Hwnd newWindow = 0;
+  bool clicked = false;
   const bool forwardShown = WaitForClient([&] {
     const Hwnd top = TopClientChildButCompose(mdi);
-    const std::string title = WindowTitle(top);
     newWindow = top;
     if (top != mailWindow) return true;
+    if (clicked) return WindowTitle(top) != mailTitle;
     // A mail window still getting its icons has no forward icon yet.
     if (forwardIcon == 0) forwardIcon = ChildOfClassPlus(mailWindow, kIconClass, kForwardIconSteps);
+    if (forwardIcon == 0) return false;
     MouseClick(forwardIcon);
+    clicked = true;
     Wait(limits_.afterForwardClick);
-    return title != mailTitle;
+    return false;
   });
   if (!forwardShown) return result;
 

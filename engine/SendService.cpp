@@ -84,22 +84,28 @@ Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, 
   // A window that is gone has no title any more.
   const auto mailboxGone = [&] { return driver.WindowTitle(mailbox).empty(); };
 
-  // Open the mail: click the open icon while the mailbox is in front, until
-  // the mail comes in front: the window titled with the selected entry's
-  // subject. Any other window in front (the room, the operator's instant
-  // message or compose window, an error) is not the mail.
+  // Open the mail: click the open icon once, with the mailbox in front, and
+  // wait for the mail to come in front: the window titled with the selected
+  // entry's subject. The client counts every click, so a second click would
+  // open the mail a second time, and that window would stay in front of the
+  // room. Any other window in front (the room, the operator's instant message
+  // or compose window, an error) is not the mail.
   const std::string mailTitle = MailTitle(driver.ListText(tree, number - 1));
   const double limit = driver.Limits().windowWait;
   const double interval = driver.Limits().pollInterval;
   Hwnd mailWindow = 0;
   bool gone = false;
+  bool clicked = false;
   const bool opened = driver.WaitUntil(
       [&] {
         if (mailboxGone()) return gone = true;
-        const Hwnd openIcon = driver.ChildOfClass(mailbox, kIconClass);
         const Hwnd top = driver.ChildOfClass(mdi, kChildClass);
         if (top == mailbox) {
-          driver.MouseClick(openIcon);
+          const Hwnd openIcon = driver.ChildOfClass(mailbox, kIconClass);
+          if (!clicked && openIcon != 0) {
+            driver.MouseClick(openIcon);
+            clicked = true;
+          }
           return false;
         }
         if (top == 0 || driver.WindowTitle(top) != mailTitle) return false;

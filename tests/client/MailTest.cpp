@@ -10,27 +10,20 @@ namespace {
 
 struct MailWorld : ClientWorld {
   // The engine's walk up to an open mail: restore the mailbox, select entry
-  // `index` in its tree, click the open icon until another window is in front.
+  // `index` in its tree, click the open icon once and wait until another
+  // window is in front.
   Hwnd OpenMail(Hwnd mailbox, Hwnd tree, int index) {
     ws.ShowNormal(mailbox);
     ws.ListSetCurSel(tree, index);
-    const bool opened = WaitUntil([&] {
-      if (Topmost() != mailbox) return true;
-      Click(ChildOfClass(mailbox, "_AOL_Icon"));
-      return false;
-    });
+    Click(ChildOfClass(mailbox, "_AOL_Icon"));
+    const bool opened = WaitUntil([&] { return Topmost() != mailbox; });
     return opened ? Topmost() : 0;
   }
-  // Forward: click Forward (+8) until a new window is in front, then wait for
-  // the form's four controls.
+  // Forward: click Forward (+8) once, wait until a new window is in front,
+  // then wait for the form's four controls.
   Form OpenForward(Hwnd mail) {
-    Hwnd forwardIcon = Step(ChildOfClass(mail, "_AOL_Icon"), 8);
-    WaitUntil([&] {
-      if (Topmost() != mail) return true;
-      Click(forwardIcon);
-      Wait(0.2);
-      return false;
-    });
+    Click(Step(ChildOfClass(mail, "_AOL_Icon"), 8));
+    WaitUntil([&] { return Topmost() != mail; });
     Form f;
     WaitUntil([&] {
       f = FrontForm(14);
@@ -128,7 +121,7 @@ TEST_F(MailWorld, OpenIconWithoutAValidSelectionOpensNothing) {
   }
 }
 
-TEST_F(MailWorld, RepeatedClicksBeforeTheReactionOpenOneMailWindowAndLeaveTheForwardInFront) {
+TEST_F(MailWorld, ASlowClientOpensOneMailWindowAndLeavesTheForwardInFront) {
   ClientConfig c = Config();
   c.delay = 1.0;
   Start(c);

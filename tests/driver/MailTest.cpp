@@ -373,6 +373,27 @@ TEST_F(Mail, TheOperatorsOwnWriteMailWindowIsNotTakenForTheForward) {
   }
 }
 
+// The client counts every click: a click repeated while a slow client is
+// still opening the forward window would open a second one, left in front.
+TEST_F(Mail, ASlowClientGetsOneForwardClickAndNoWindowIsLeft) {
+  for (const double slow : {0.05, 0.5, 3.0}) {
+    SCOPED_TRACE("reaction after " + std::to_string(slow));
+    Mail::SetUp();  // a fresh client in front of the old one
+    delay = slow;
+    forwardClicks = 0;
+    mails.clear();
+    const Hwnd room = AddChild("Lobby");
+    const Hwnd mail = MakeOpenMail("Subject");
+    EXPECT_EQ(driver().ForwardOpenMail("(Ann Lee),", "Subject", "banner").outcome, MailOutcome::Sent);
+    desk.RunUntil(desk.Now() + 10);
+    EXPECT_EQ(forwardClicks, 1);
+    EXPECT_EQ(mails, std::vector<std::string>{"(Ann Lee),|Subject|banner"});
+    EXPECT_FALSE(desk.Exists(mail));
+    EXPECT_EQ(driver().ChildOfClass(mdi, "AOL Child"), room);
+    desk.Destroy(frame);
+  }
+}
+
 TEST_F(Mail, AMailWindowThatGetsItsIconsLateIsForwardedOnceTheyCome) {
   const Hwnd mail = AddChild("Late icons");
   Add(mail, "_AOL_Icon");
@@ -429,8 +450,8 @@ TEST_F(Mail, ForwardGivesUpWhenAWindowNeverComesOrNeverGoes) {
     EXPECT_TRUE(desk.Exists(mail));  // left as it was
     // A forward window that got no answer is closed: the mail is in front again.
     EXPECT_EQ(driver().ChildOfClass(mdi, "AOL Child"), mail);
-    // Forward is clicked at most once per pause, never in a tight loop.
-    EXPECT_LE(forwardClicks, static_cast<int>(l.windowWait / l.afterForwardClick) + 1);
+    // Forward is clicked once: the client counts every click.
+    EXPECT_EQ(forwardClicks, c.mailOpen ? 1 : 0);
     desk.Destroy(frame);
   }
 }

@@ -82,7 +82,7 @@ TEST(Scenario, ClientFaultsAndTheirActions) {
       "pace 0.2\n"
       "chatlimit 3 2.5\n"
       "prefs off on\n"
-      "clicks separate\n"
+      "clicks merged\n"
       "at 1 compose\n"
       "at 2 closecompose\n"
       "at 3 hang 12.5\n"
@@ -99,7 +99,7 @@ TEST(Scenario, ClientFaultsAndTheirActions) {
   EXPECT_DOUBLE_EQ(s.client.chatLimitSeconds, 2.5);
   EXPECT_FALSE(s.client.prefFirst);
   EXPECT_TRUE(s.client.prefSecond);
-  EXPECT_FALSE(s.client.mergeEarlyClicks);
+  EXPECT_TRUE(s.client.mergeEarlyClicks);
   using K = ClientAction::Kind;
   const std::vector<K> kinds = {K::Compose, K::CloseCompose, K::Hang, K::Slow, K::Popup, K::QuitClient, K::StartClient};
   ASSERT_EQ(s.actions.size(), kinds.size());
@@ -125,6 +125,7 @@ TEST(Scenario, DefaultsWithoutDirectives) {
   EXPECT_EQ(s.client.chatLimitLines, 0);
   EXPECT_TRUE(s.client.prefFirst);
   EXPECT_FALSE(s.client.prefSecond);
+  EXPECT_FALSE(s.client.mergeEarlyClicks);
 }
 
 TEST(Scenario, BadLinesAreNamed) {

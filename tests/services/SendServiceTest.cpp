@@ -56,7 +56,7 @@ TEST_F(SendServiceTest, ForwardsTheMailAskedForAndPutsTheMailboxBack) {
     SCOPED_TRACE(c.entry);
     FakeDriver fresh;
     fresh.AddMailbox(c.layout, Subjects(12));
-    fresh.clicksBeforeMailOpens = 3;  // the client is slow to open the mail
+    fresh.mailOpensAfter = 1.0;  // the client is slow to open the mail
     ServerState s;
     s.List2.Add(c.entry);
     s.List2.Add("(Bob),    Send 1");
@@ -71,7 +71,7 @@ TEST_F(SendServiceTest, ForwardsTheMailAskedForAndPutsTheMailboxBack) {
     EXPECT_EQ(mail.subject, "Mail number " + std::to_string(c.selected + 1));
     EXPECT_EQ(mail.text, Styled(phrases::kBanner));
     EXPECT_EQ(fresh.log, (std::vector<std::string>{"show", "select " + std::to_string(c.selected),
-                                                    "open", "open", "open", "third", "home",
+                                                    "open", "third", "home",
                                                     "minimize", "say"}));
     EXPECT_EQ(s.List2.Entries(), std::vector<std::string>{"(Bob),    Send 1"});
     EXPECT_EQ(fresh.said, std::vector<std::string>{Reply(c.sentLine)});
@@ -118,7 +118,7 @@ TEST_F(SendServiceTest, MissingMailboxEndsTheTickBeforeAnyClick) {
 
 TEST_F(SendServiceTest, MailboxClosedWhileTheMailIsOpenedEndsTheTick) {
   client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
-  client.clicksBeforeMailOpens = 1000;
+  client.opensMail = false;
   int pumps = 0;
   client.onPump = [&] {
     if (++pumps == 5) client.Remove(client.mailbox);  // the operator closes it
@@ -132,7 +132,7 @@ TEST_F(SendServiceTest, MailboxClosedWhileTheMailIsOpenedEndsTheTick) {
 
 TEST_F(SendServiceTest, ChatRoomInFrontIsNotTakenForTheMail) {
   client.AddMailbox(MailboxLayout::NewMail, Subjects(12));
-  client.clicksBeforeMailOpens = 1000;
+  client.opensMail = false;
   int pumps = 0;
   client.onPump = [&] {
     if (++pumps == 3) client.ToFront(client.chatRoom);  // the operator brings the room back

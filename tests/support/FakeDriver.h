@@ -160,8 +160,11 @@ class FakeDriver : public Driver {
   std::string signedOnName = "Zed";
   // True: every line said is added to the transcript as the signed-on name's.
   bool echoSaid = false;
-  // Clicks of the mailbox's open icon the client needs to open the mail.
-  int clicksBeforeMailOpens = 1;
+  // How the mailbox's open icon answers: every click opens the mail then
+  // selected in a window of its own, `mailOpensAfter` virtual seconds later
+  // (as the client counts every click); no click does with opensMail false.
+  bool opensMail = true;
+  double mailOpensAfter = 0;
   // Virtual seconds a new mail and a forward take.
   double composeTakes = 2.0;
   double forwardTakes = 1.6;
@@ -216,12 +219,18 @@ class FakeDriver : public Driver {
     if (!Exists(window)) return;
     if (window == openIcon) {
       log.push_back("open");
-      if (++openClicks_ >= clicksBeforeMailOpens && selected_ >= 0 &&
-          selected_ < static_cast<int>(subjects_.size())) {
-        openClicks_ = 0;
-        const Hwnd mail = Add(kMdi, "AOL Child", subjects_[static_cast<std::size_t>(selected_)]);
-        Add(mail, "_AOL_Icon", "");
-        ToFront(mail);
+      if (opensMail && selected_ >= 0 && selected_ < static_cast<int>(subjects_.size())) {
+        const std::string subject = subjects_[static_cast<std::size_t>(selected_)];
+        const auto open = [this, subject] {
+          const Hwnd mail = Add(kMdi, "AOL Child", subject);
+          Add(mail, "_AOL_Icon", "");
+          ToFront(mail);
+        };
+        if (mailOpensAfter > 0) {
+          timed_.emplace_back(now + mailOpensAfter, open);
+        } else {
+          open();
+        }
       }
     } else if (window == thirdIcon) {
       log.push_back("third");
@@ -272,6 +281,15 @@ class FakeDriver : public Driver {
       std::deque<std::function<void()>> due;
       due.swap(pending);
       for (auto& event : due) event();
+    }
+    for (auto it = timed_.begin(); it != timed_.end();) {
+      if (it->first > now) {
+        ++it;
+        continue;
+      }
+      const std::function<void()> event = it->second;
+      it = timed_.erase(it);
+      event();
     }
     // A copy: the hook may replace itself while it runs.
     if (std::function<void()> hook = onPump) hook();
@@ -366,7 +384,7 @@ class FakeDriver : public Driver {
   Hwnd nextId_ = 10;
   std::vector<std::string> subjects_;
   int selected_ = -1;
-  int openClicks_ = 0;
+  std::vector<std::pair<double, std::function<void()>>> timed_;  // client reactions due at a time
 };
 
 }  // namespace qv::testing
