@@ -256,6 +256,19 @@ bool AolDriver::WaitForClient(const std::function<bool()>& condition) {
   return WaitUntil(condition, limits_.windowWait, limits_.pollInterval);
 }
 
+bool AolDriver::WaitForAnswer(Hwnd frame, const std::function<bool()>& answered) {
+  bool ended = false;
+  const bool held = WaitUntil(
+      [&] {
+        // Checked first: with the client gone, its windows are gone too, and
+        // a window gone is no sign that the mail went.
+        if (Gone(frame)) return ended = true;
+        return answered();
+      },
+      limits_.sendAnswerWait, limits_.pollInterval);
+  return held && !ended;
+}
+
 // --- Chat room ---------------------------------------------------------------------
 
 Hwnd AolDriver::LocateChatRoom() {
@@ -398,8 +411,7 @@ MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view s
   const std::vector<Hwnd> modalsBefore = TopLevelModals();
   MouseClick(sendIcon);
 
-  const bool answered = WaitForClient([&] {
-    if (ClientMdiArea() == 0) return false;  // the client went away: no word on the mail
+  const bool answered = WaitForAnswer(frame, [&] {
     if (Gone(compose)) {
       result.outcome = MailOutcome::Sent;
       return true;
@@ -429,7 +441,8 @@ MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view s
 MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_view subject,
                                       std::string_view text) {
   MailResult result;
-  if (ClientFrameWindow() == 0) return result;  // no client: nothing to wait for
+  const Hwnd frame = ClientFrameWindow();
+  if (frame == 0) return result;  // no client: nothing to wait for
 
   // 1. The mail window: the topmost client child window, once it has an icon.
   Hwnd mdi = 0, mailWindow = 0;
@@ -497,7 +510,7 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
   // 7. The forward window closes, or the client refuses with its error window,
   //    whose text is read as soon as its view holds it, before any window is
   //    closed.
-  const bool answered = WaitForClient([&] {
+  const bool answered = WaitForAnswer(frame, [&] {
     const Hwnd error = NewErrorWindow(errorsBefore);
     if (error != 0) {
       result.errorText = ErrorText(error);

@@ -98,6 +98,10 @@ class AolDriver final : public Driver {
   Hwnd ChildOfClassPlus(Hwnd parent, std::string_view pattern, int steps);
   // WaitUntil with the window limit and the poll interval of the table.
   bool WaitForClient(const std::function<bool()>& condition);
+  // The wait for the client's answer to a send click, up to sendAnswerWait.
+  // False if it ran out, or if the client `frame` ended (or was started
+  // anew) meanwhile: then there is no word on the mail.
+  bool WaitForAnswer(Hwnd frame, const std::function<bool()>& answered);
   // Brings the client frame window to the foreground by its handle and waits
   // (pumping events) until it is there. The frame, or 0 if there is none or it
   // did not come forward within TimeLimits::foregroundWait.

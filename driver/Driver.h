@@ -120,15 +120,20 @@ class Driver {
   //    neither taken for the confirmation nor touched.
   //  - Refused: a client error window came up after the send click; its text
   //    is read once its view holds it, then it and the compose window close.
-  //  - TimedOut: a wait ran out; the compose window, if it came, is closed.
+  //  - TimedOut: a wait ran out (the one for the answer to the send click
+  //    only after TimeLimits::sendAnswerWait), or the client ended after the
+  //    send click: no word on the mail. The compose window, if it is still
+  //    there, is closed.
   virtual MailResult ComposeMail(std::string_view recipient, std::string_view subject,
                                  std::string_view text) = 0;
   // Forwards the mail open in the topmost client child window with these texts
   // and closes that mail window. A client error window that came up after the
   // send click is read once its view holds its text, and is left open,
   // together with the forward window, for the caller (MailResult names both).
-  // TimedOut: a wait ran out; a forward window that got no answer to its send
-  // is closed, the mail window is left to the caller.
+  // TimedOut: a wait ran out (the one for the answer to the send click only
+  // after TimeLimits::sendAnswerWait), or the client ended after the send
+  // click; a forward window that got no answer to its send is closed, the
+  // mail window is left to the caller.
   virtual MailResult ForwardOpenMail(std::string_view recipient, std::string_view subject,
                                      std::string_view text) = 0;
 

@@ -8,6 +8,12 @@ struct TimeLimits {
   // Every wait for a client window to come, to go or to change gives up after
   // this long and returns quietly, leaving the client as it is.
   double windowWait = 30.0;
+  // Once a mail's send icon has been clicked the mail may have gone, and a
+  // mail sent again would reach its recipient twice: the wait for the
+  // client's answer (the window closed, the confirmation, the error window)
+  // outlasts a client that hangs or crawls for a while. Past it the window
+  // still stands unanswered, so the client has not taken the mail.
+  double sendAnswerWait = 120.0;
   // How long the client's frame may take to come to the foreground before
   // keystrokes; if it does not, the operation is given up and sends no key.
   double foregroundWait = 2.0;

@@ -192,7 +192,7 @@ TEST_F(Mail, ComposeGivesUpWhenAWindowNeverComesOrNeverGoes) {
   const Case cases[] = {
       {"compose window never comes", false, Answer::Close, l.windowWait},
       {"compose window never goes", true, Answer::Nothing,
-       0.05 + l.beforeComposeFill + l.beforeComposeSend + l.windowWait},
+       0.05 + l.beforeComposeFill + l.beforeComposeSend + l.sendAnswerWait},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -299,6 +299,57 @@ TEST_F(Mail, AnUnaskedNoticeIsNotTheConfirmation) {
     EXPECT_FALSE(Exists("Write Mail"));
     onSend = nullptr;
     desk.Destroy(notice);
+    desk.Destroy(frame);
+  }
+}
+
+// Once the send icon was clicked the mail may go at any moment: an answer that
+// comes later than a window would is still the answer, and a client that
+// ends (or ends and starts again) meanwhile gives no word on the mail.
+TEST_F(Mail, AfterTheSendClickTheAnswerIsWaitedForAndAClientThatEndsGivesNoWord) {
+  enum class Then { AnswerLate, ClientEnds, ClientStartsAgain };
+  struct Case {
+    const char* what;
+    bool forward;
+    Answer answer;
+    Then then;
+    MailOutcome outcome;
+  };
+  const Case cases[] = {
+      {"compose closed late", false, Answer::Close, Then::AnswerLate, MailOutcome::Sent},
+      {"compose confirmed late", false, Answer::Confirm, Then::AnswerLate, MailOutcome::Sent},
+      {"forward closed late", true, Answer::Close, Then::AnswerLate, MailOutcome::Sent},
+      {"forward refused late", true, Answer::Refuse, Then::AnswerLate, MailOutcome::Refused},
+      {"client ends during a compose", false, Answer::Nothing, Then::ClientEnds, MailOutcome::TimedOut},
+      {"client ends during a forward", true, Answer::Nothing, Then::ClientEnds, MailOutcome::TimedOut},
+      {"client starts again during a compose", false, Answer::Nothing, Then::ClientStartsAgain,
+       MailOutcome::TimedOut},
+      {"client starts again during a forward", true, Answer::Nothing, Then::ClientStartsAgain,
+       MailOutcome::TimedOut},
+  };
+  const TimeLimits l;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mail::SetUp();  // a fresh client in front of the old one
+    mails.clear();
+    answer = c.answer;
+    delay = 0.05;
+    onSend = [&] {
+      if (c.then == Then::AnswerLate) {
+        delay = l.windowWait + 10;
+        return;
+      }
+      desk.After(1.0, [&] {
+        desk.Destroy(frame);
+        if (c.then == Then::ClientStartsAgain) Mail::SetUp();
+      });
+    };
+    if (c.forward) MakeOpenMail("Subject");
+    const MailResult r = c.forward ? driver().ForwardOpenMail("(Ann Lee),", "Subject", "banner")
+                                   : driver().ComposeMail("(Ann Lee),", "Subject", "banner");
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(mails.size(), c.outcome == MailOutcome::Sent ? 1u : 0u);
+    onSend = nullptr;
     desk.Destroy(frame);
   }
 }
@@ -430,8 +481,8 @@ TEST_F(Mail, ForwardGivesUpWhenAWindowNeverComesOrNeverGoes) {
       {"no mail window", false, true, Answer::Close, l.windowWait, l.windowWait + 0.05},
       {"forward window never comes", true, false, Answer::Close, l.windowWait,
        l.windowWait + l.afterForwardClick + 0.05},
-      {"forward window never goes", true, true, Answer::Nothing, l.windowWait + 1.6,
-       l.windowWait + 1.6 + 0.2},
+      {"forward window never goes", true, true, Answer::Nothing, l.sendAnswerWait + 1.6,
+       l.sendAnswerWait + 1.6 + 0.2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
