@@ -63,19 +63,20 @@ TEST(UnkindClient, EveryRequestGetsOneMailAndOneLineAfterIt) {
     const char* actions;
     Lines mails;
     Lines lines;
+    double mailsBy = 100;  // the last mail is sent by then
   };
   const Case cases[] = {
       // The operator opens a Write Mail window of their own at some moment of
       // a forward: before the mail opens, in front of the mail, just before
       // the send. It is neither forwarded nor taken for the forward, and the
       // mailbox that never comes back in front does not make the sent mail
-      // go out again.
+      // go out again. The mail goes at once, not after a wait that ran out.
       {"own compose before the mail opens", "", "at 10 say Ann: /Host send 1\nat 10.6 compose\n",
-       {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}},
+       {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}, 13},
       {"own compose in front of the mail", "", "at 10 say Ann: /Host send 1\nat 11.5 compose\n",
-       {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}},
+       {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}, 13},
       {"own compose just before the send", "", "at 10 say Ann: /Host send 1\nat 12.2 compose\n",
-       {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}},
+       {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}, 13},
       // A Write Mail window of the operator's stays open behind the room: the
       // server's own compose windows close, and their mails count as sent.
       {"own compose open behind the room", "",
@@ -123,6 +124,8 @@ TEST(UnkindClient, EveryRequestGetsOneMailAndOneLineAfterIt) {
     const std::vector<double> times = TimesAfterStart(run);
     for (std::size_t i = 0; i < times.size() && i < run.report["mails"].size(); ++i)
       EXPECT_GE(times[i], run.report["mails"][i]["t"].get<double>()) << i;
+    ASSERT_FALSE(run.report["mails"].empty());
+    EXPECT_LE(run.report["mails"].back()["t"].get<double>(), c.mailsBy);
     EXPECT_TRUE(run.report["deleted"].empty());
     for (const char* queue : {"send", "list", "find"}) EXPECT_TRUE(run.State()[queue].empty()) << queue;
   }
