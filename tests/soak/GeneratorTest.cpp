@@ -52,7 +52,9 @@ std::set<std::string> ActionsOf(const std::string& scenario) {
 }
 
 TEST(Generator, EveryOperatorActionComesUp) {
-  const std::set<std::string> kinds = ActionsOf(Generate(11, 3000).scenario);
+  // Every stand-in as the action it stands for.
+  const Plan plan = Generate(11, 3000);
+  const std::set<std::string> kinds = ActionsOf(ScenarioAsRun(plan, std::vector<bool>(plan.standIns.size(), true)));
   for (const char* kind : {"say", "click splash", "click getlist", "click start", "click requests", "open", "front",
                            "closeerror", "ban", "chat", "menu ad", "menu imoff", "menu imon", "remove send",
                            "remove list", "remove find", "remove ban", "hang", "slow", "popup", "compose",

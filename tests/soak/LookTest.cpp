@@ -32,8 +32,12 @@ std::string TimeText(double t) {
 TEST_P(Look, ClicksTheServerBackAndTheScenarioReplaysAsRun) {
   const LookCase& c = GetParam();
   Plan plan = Generate(3, 60);
-  ASSERT_GE(plan.looks.size(), 2u);
-  const Plan::Look& last = plan.looks[plan.looks.size() - (c.start ? 2 : 1)];
+  // The last look, at the end: its Start click and its requests click.
+  const Plan::StandIn::What what = c.start ? Plan::StandIn::What::Start : Plan::StandIn::What::Requests;
+  Plan::StandIn last;
+  for (const Plan::StandIn& standIn : plan.standIns)
+    if (standIn.what == what) last = standIn;
+  ASSERT_GT(last.t, 0);
   // A click well before the look, after every other Start and requests click.
   std::size_t at = 0;
   while (plan.scenario.compare(at, 3, "at ") != 0 || std::stod(plan.scenario.substr(at + 3, 16)) < last.t - 100)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,10 @@ constexpr const char* kDecoys[] = {"Spammer1", "Flooder", "Rude Guy", "Troll99"}
 constexpr double kLookEvery = 3000;
 constexpr double kSettleSeconds = 300;
 constexpr char kStandIn[] = "click splash";
+// A quit or a closing of error windows the world holds back waits for its
+// next chance this long, a few times, then is not made.
+constexpr double kHeldBackStep = 2;
+constexpr int kChances = 5;
 
 // How often things happen, per request made.
 constexpr double kRepeatChance = 0.08;
@@ -305,12 +310,14 @@ class Builder {
     if (draw_.Chance(0.004) && at >= looking_) {
       At(at, OpenBox());
       At(at + 1, "click getlist");
-      looking_ = Pair(at + 2, 0.5, "closeerror", "front chat");
+      looking_ = Ms(CloseErrors(at + 2) + 0.5);
+      At(looking_, "front chat");
+      quietFrom_ = std::max(quietFrom_, looking_);
     }
     if (draw_.Chance(0.01)) At(at, std::string("chat ") + draw_.Pick(kOperatorLines));
     if (draw_.Chance(0.004)) At(at, "menu ad");
     if (draw_.Chance(0.004) && at >= imOff_) imOff_ = Pair(at, draw_.Between(5, 120), "menu imoff", "menu imon");
-    if (draw_.Chance(0.05)) At(at, "closeerror");
+    if (draw_.Chance(0.05)) CloseErrors(at);
     Faults(t + draw_.Between(0.01, gap));
   }
 
@@ -335,7 +342,9 @@ class Builder {
       if (draw_.Chance(0.3)) Pair(at + draw_.Between(0, length), 1, "compose", "closecompose");
     }
     if (draw_.Chance(0.003) && at >= quit_) {
-      quit_ = BackAfterStart(Pair(at, draw_.Between(3, 60), "quitclient", "startclient"));
+      const double started = Ms(StandIn(at, Plan::StandIn::What::Quit) + draw_.Between(3, 60));
+      At(started, "startclient");
+      quit_ = BackAfterStart(started);
     }
   }
 
@@ -354,12 +363,23 @@ class Builder {
   // The operator's look: a stand-in for a Start click, and one for a
   // requests click right after it.
   void Look(double t) {
-    for (const bool start : {true, false}) {
-      const double at = Ms(t + (start ? 0 : 0.001));
-      At(at, kStandIn);
-      plan_.looks.push_back({at, start});
-    }
+    StandIn(t, Plan::StandIn::What::Start, 1);
+    StandIn(t + 0.001, Plan::StandIn::What::Requests, 1);
   }
+
+  // `chances` stand-ins for one action, the first at `t`; gives when the last is.
+  double StandIn(double t, Plan::StandIn::What what, int chances = kChances) {
+    const int group = groups_++;
+    double at = t;
+    for (int i = 0; i < chances; ++i) {
+      at = Ms(t + i * kHeldBackStep);
+      while (!standInTimes_.insert(at).second) at = Ms(at + 0.001);  // one stand-in a time
+      At(at, kStandIn);
+      plan_.standIns.push_back({at, what, group});
+    }
+    return at;
+  }
+  double CloseErrors(double t) { return StandIn(t, Plan::StandIn::What::CloseError); }
 
   // `first` at `at`, `then` `length` seconds later; gives when it is over.
   double Pair(double at, double length, const std::string& first, const std::string& then) {
@@ -372,13 +392,11 @@ class Builder {
   // --- The end: faults cleared, room and mailbox back, ten minutes to drain ---
 
   void Cleanup(double from) {
-    double clear = Ms(from + 1);
-    At(clear, "closeerror");
+    double clear = CloseErrors(Ms(from + 1));
     if (popups_) {
       // Notices nobody answered go with the client.
-      At(clear + 0.5, "quitclient");
-      At(clear + 1, "startclient");
-      clear = Ms(clear + 1);
+      clear = Ms(StandIn(clear + 0.5, Plan::StandIn::What::Quit) + 0.5);
+      At(clear, "startclient");
     }
     At(clear + 1, OpenBox());
     At(clear + 2, "front chat");
@@ -414,21 +432,28 @@ class Builder {
   double quietFrom_ = 0;  // when the last paired fault is over
   double requestsOff_ = 0, stopped_ = 0, looking_ = 0, imOff_ = 0;
   double nextLook_ = kLookEvery;
+  int groups_ = 0;
+  std::set<double> standInTimes_;
   double slowed_ = 0, composing_ = 0, quit_ = 0;
   bool popups_ = false;
 };
 
 }  // namespace
 
-std::string ScenarioAsRun(const Plan& plan, const std::vector<bool>& clicked) {
+std::string ScenarioAsRun(const Plan& plan, const std::vector<bool>& made) {
+  using What = Plan::StandIn::What;
   std::string text = plan.scenario;
-  for (std::size_t i = 0; i < plan.looks.size(); ++i) {
-    const std::string at = "at " + TimeText(plan.looks[i].t) + " ";
+  for (std::size_t i = 0; i < plan.standIns.size(); ++i) {
+    const Plan::StandIn& standIn = plan.standIns[i];
+    const std::string at = "at " + TimeText(standIn.t) + " ";
     const std::size_t line = text.find(at + kStandIn + "\n");
     if (line == std::string::npos) continue;
-    const bool click = i < clicked.size() && clicked[i];
-    text.replace(line, at.size() + sizeof kStandIn,
-                 click ? at + (plan.looks[i].start ? "click start\n" : "click requests\n") : std::string());
+    const char* action = standIn.what == What::Start      ? "click start"
+                         : standIn.what == What::Requests ? "click requests"
+                         : standIn.what == What::Quit     ? "quitclient"
+                                                          : "closeerror";
+    const bool didIt = i < made.size() && made[i];
+    text.replace(line, at.size() + sizeof kStandIn, didIt ? at + action + "\n" : std::string());
   }
   return text;
 }

@@ -14,9 +14,8 @@ namespace qv::soak {
 
 Plan Generate(unsigned long long seed, int requests);
 
-// The scenario as it ran: the stand-in of each look the operator made a
-// click at (`clicked`, one per look of `plan.looks`) becomes that click, the
-// others go.
+// The scenario as it ran: each stand-in that made its action (`made`, one
+// per stand-in of `plan.standIns`) becomes that action, the others go.
 std::string ScenarioAsRun(const Plan& plan, const std::vector<bool>& clicked);
 
 }  // namespace qv::soak

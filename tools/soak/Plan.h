@@ -34,17 +34,27 @@ struct Plan {
   // When the operator removes an entry of a queue (double-click).
   std::vector<std::pair<double, Queue>> removals;
 
-  // Where the operator looks at the main window and clicks the server back
-  // to running (`start`) or to taking requests (not `start`) if it is not.
-  // What the look finds is known only while the world runs (a click finds
-  // the caption its command leaves only once that command has ended), so the
-  // scenario holds a stand-in there: a click on the splash, long gone, which
-  // does nothing. The run turns it into the click it makes (Soak.h).
-  struct Look {
+  // Actions that depend on what the world shows when they are due, so that
+  // the scenario holds a stand-in for each (a click on the splash, long gone,
+  // which does nothing) and the run turns it into the action (Soak.h):
+  // - Start, Requests: the operator looks at the main window and clicks the
+  //   server back to running or to taking requests if it is not (a click
+  //   finds the caption its command leaves only once that command has ended);
+  // - Quit: the client quits, but not right after it took a mail the server
+  //   has not seen go yet: a client that ends then leaves nothing from which
+  //   any program outside it could tell whether the mail went;
+  // - CloseError: the operator closes the error windows, but not one that
+  //   came up in the last second (no one sees and closes a window that fast,
+  //   and the server reads its text as it comes).
+  // The candidates of one action share a group: the first that may go makes
+  // it, the others do nothing.
+  struct StandIn {
+    enum class What { Start, Requests, Quit, CloseError };
     double t = 0;
-    bool start = true;
+    What what = What::Start;
+    int group = 0;
   };
-  std::vector<Look> looks;
+  std::vector<StandIn> standIns;
 
   double backAt = 0;  // the last fault has cleared and the room, mailbox and server are back
   double end = 0;     // the scenario's end

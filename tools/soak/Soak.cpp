@@ -2,10 +2,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
+#include "client/ClientTexts.h"
 #include "tools/practice/World.h"
 #include "tools/soak/Generator.h"
 #include "tools/soak/Watch.h"
@@ -20,29 +24,95 @@ constexpr double kStuckAfterEnd = 3600;
 
 struct Stuck {};
 
+// A quit or a closing of error windows looks at the world this long before
+// it is due, and again when it is.
+constexpr double kFirstLook = 1;
+
 double Rounded(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
-// Each look turns its stand-in, which runs right after it, into the click
-// the server needs; `clicked` records which did. The world holds the
-// scenario's actions by reference.
-void ScheduleLooks(const Plan& plan, practice::Scenario& scenario, practice::World& world,
-                   std::vector<bool>& clicked) {
-  std::map<double, practice::Action*> standIns;
+// What the world shows a stand-in's decision, read from the desktop's own
+// model: no message is sent, so the run goes on as the scenario replays it.
+struct Sight {
+  std::set<Hwnd> mailWindows;   // "Write Mail" and forward windows
+  std::set<Hwnd> errorWindows;  // "Error" windows
+  bool mailConfirmed = false;   // the client's notice that a mail was sent
+};
+
+bool StartsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
+
+void See(const Desktop& desktop, Hwnd parent, Sight& sight) {
+  for (Hwnd window : desktop.Children(parent)) {
+    const std::string title = desktop.TitleOf(window);
+    if (StartsWith(title, aol::kComposeTitle) || StartsWith(title, aol::kForwardOpen)) sight.mailWindows.insert(window);
+    if (StartsWith(title, aol::kErrorTitle)) sight.errorWindows.insert(window);
+    if (StartsWith(title, aol::kMailSentNotice) || StartsWith(desktop.ContentOf(window), aol::kMailSentNotice))
+      sight.mailConfirmed = true;
+    See(desktop, window, sight);
+  }
+}
+
+Sight SeeAll(const Desktop& desktop) {
+  Sight sight;
+  See(desktop, 0, sight);
+  return sight;
+}
+
+bool Within(const std::set<Hwnd>& some, const std::set<Hwnd>& all) {
+  return std::includes(all.begin(), all.end(), some.begin(), some.end());
+}
+
+// Whether the client may quit now: not while it has just taken a mail that
+// the server has not seen go yet (a mail window that closed in the last
+// second, its notice that the mail went, an error window that just came up).
+bool MayQuit(const Sight& before, const Sight& now) {
+  return Within(before.mailWindows, now.mailWindows) && !now.mailConfirmed &&
+         Within(now.errorWindows, before.errorWindows);
+}
+
+// Each stand-in's decision runs right before it (queued first at its time)
+// and turns it into its action, or leaves it a click that does nothing; one
+// second before, a first look. `made` records which stand-ins made their
+// action. The world holds the scenario's actions by reference.
+void ScheduleStandIns(const Plan& plan, practice::Scenario& scenario, practice::World& world,
+                      std::vector<bool>& made) {
+  using What = Plan::StandIn::What;
+  std::map<double, practice::Action*> slots;
   for (practice::Action& action : scenario.actions)
     if (action.kind == practice::Action::Kind::Click && action.area == practice::ClickArea::splash)
-      standIns[action.at] = &action;
-  clicked.assign(plan.looks.size(), false);
+      slots[action.at] = &action;
+  made.assign(plan.standIns.size(), false);
+  auto done = std::make_shared<std::set<int>>();  // groups whose action was made
   const ServerState& state = world.State();
-  for (std::size_t i = 0; i < plan.looks.size(); ++i) {
-    const Plan::Look look = plan.looks[i];
+  Desktop& desktop = world.Screen();
+  for (std::size_t i = 0; i < plan.standIns.size(); ++i) {
+    const Plan::StandIn standIn = plan.standIns[i];
     // Times are whole milliseconds, as the scenario writes them.
-    const auto standIn = standIns.lower_bound(look.t - 1e-6);
-    if (standIn == standIns.end() || standIn->first > look.t + 1e-6) throw std::runtime_error("the generated scenario lacks a look's stand-in");
-    world.Screen().Schedule(look.t, [&state, &clicked, action = standIn->second, look, i] {
-      const bool back = look.start ? state.Command2 == kCaptionStop : state.Command4 == kCaptionRequestsOn;
-      if (back) return;
-      action->area = look.start ? practice::ClickArea::start : practice::ClickArea::requests;
-      clicked[i] = true;
+    const auto slot = slots.lower_bound(standIn.t - 1e-6);
+    if (slot == slots.end() || slot->first > standIn.t + 1e-6)
+      throw std::runtime_error("the generated scenario lacks a stand-in");
+    practice::Action* action = slot->second;
+    auto before = std::make_shared<Sight>();
+    if (standIn.what == What::Quit || standIn.what == What::CloseError)
+      desktop.Schedule(standIn.t - kFirstLook, [&desktop, before] { *before = SeeAll(desktop); });
+    desktop.Schedule(standIn.t, [&state, &desktop, &made, done, before, action, standIn, i] {
+      if (done->count(standIn.group) != 0) return;
+      const Sight now = SeeAll(desktop);
+      bool go = false;
+      switch (standIn.what) {
+        case What::Start: go = state.Command2 != kCaptionStop; break;
+        case What::Requests: go = state.Command4 != kCaptionRequestsOn; break;
+        case What::Quit: go = MayQuit(*before, now); break;
+        case What::CloseError: go = Within(now.errorWindows, before->errorWindows); break;
+      }
+      if (!go) return;
+      done->insert(standIn.group);
+      made[i] = true;
+      if (standIn.what == What::Start || standIn.what == What::Requests) {
+        action->area = standIn.what == What::Start ? practice::ClickArea::start : practice::ClickArea::requests;
+        return;
+      }
+      action->kind = practice::Action::Kind::Client;
+      action->client.kind = standIn.what == What::Quit ? ClientAction::Kind::QuitClient : ClientAction::Kind::CloseError;
     });
   }
 }
@@ -58,11 +128,11 @@ SoakResult RunPlan(const Plan& plan, practice::Json* reportOut) {
 
   SoakResult result;
   Observation seen;
-  std::vector<bool> clicked;
+  std::vector<bool> made;
   practice::Json report;
   {
     practice::World world(scenario);
-    ScheduleLooks(plan, scenario, world, clicked);
+    ScheduleStandIns(plan, scenario, world, made);
     Watch watch(world.State(), world.Screen());
     world.ClientDriver().SetWaitWatch(&watch);
     world.Screen().Schedule(plan.end + kStuckAfterEnd, [] { throw Stuck{}; });
@@ -76,7 +146,7 @@ SoakResult RunPlan(const Plan& plan, practice::Json* reportOut) {
     report = world.Report();
     seen = watch.Seen();
   }
-  result.scenario = ScenarioAsRun(plan, clicked);
+  result.scenario = ScenarioAsRun(plan, made);
   result.verdict = Check(plan, report, seen);
   if (reportOut != nullptr) *reportOut = std::move(report);
   result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
