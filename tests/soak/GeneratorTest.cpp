@@ -71,7 +71,7 @@ TEST(Generator, EveryClientDirectiveOverAFewSeeds) {
       if (line.rfind("at ", 0) != 0 && line.rfind("#", 0) != 0) directives.insert(line.substr(0, line.find(' ')));
   }
   for (const char* directive : {"signon", "newmail", "flashmail", "refuse", "confirm", "delay", "pace", "chatlimit",
-                                "prefs", "setting", "end"})
+                                "prefs", "setting", "clicks", "end"})
     EXPECT_TRUE(directives.count(directive)) << directive;
 }
 

@@ -161,6 +161,9 @@ class Builder {
       head_.push_back(std::string("prefs ") + (draw_.Chance(0.5) ? "on" : "off") + (draw_.Chance(0.5) ? " on" : " off"));
     stored_ = draw_.Chance(0.7);
     if (stored_) head_.push_back(std::string("setting ") + (newMail_ ? "new" : "flash"));
+    // Every click a click of its own, as the real client counts them: said
+    // outright on some evenings, left to the client's default on the others.
+    if (draw_.Chance(0.5)) head_.push_back("clicks separate");
   }
 
   void Startup() {
