@@ -156,5 +156,17 @@ TEST(UnkindClient, LinesTheChatBoxHoldsBackAllGoOutInOrder) {
   }
 }
 
+TEST(UnkindClient, InstantMessagesGoThroughPacedWindows) {
+  // The message window comes title first; its send icon comes last.
+  for (const char* pace : {"0.1", "0.3"}) {
+    SCOPED_TRACE(pace);
+    const PracticeRun run(std::string(kClientSetup) + "pace " + pace +
+                          "\nat 1 click splash\nat 3 menu imoff\nat 10 menu imon\nend 30\n");
+    Lines ims;
+    for (const auto& im : run.report["ims"]) ims.push_back(im["to"].get<std::string>() + " " + im["text"].get<std::string>());
+    EXPECT_EQ(ims, (Lines{"$IM_OFF Quorvane", "$IM_ON Quorvane"}));
+  }
+}
+
 }  // namespace
 }  // namespace qv::practice::test
