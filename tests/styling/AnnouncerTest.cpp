@@ -41,6 +41,56 @@ TEST_F(AnnouncerTest, SaysTheStyledLineAndLeavesItInTheBuffer) {
   EXPECT_FALSE(announcer.Busy());
 }
 
+// While a service has the room out of sight, a line is kept, not sent to no
+// room, and goes out before the next line said with the room in front.
+TEST_F(AnnouncerTest, LinesThatFindNoRoomDuringAServiceWaitForIt) {
+  {
+    const Announcer::ServiceScope service(announcer);
+    driver.roomInFront = false;
+    announcer.Announce("kept one");
+    announcer.Announce("kept two");
+    EXPECT_TRUE(driver.log.empty());  // nothing typed into a room not there
+    driver.roomInFront = true;
+    announcer.Announce("the service's reply");
+  }
+  EXPECT_EQ(driver.said, (std::vector<std::string>{StyleChatLine("kept one"), StyleChatLine("kept two"),
+                                                   StyleChatLine("the service's reply")}));
+}
+
+TEST_F(AnnouncerTest, KeptLinesGoAtTheServicesEndOrWithTheNextLine) {
+  struct Case {
+    const char* what;
+    bool roomAtEnd;
+    std::vector<std::string> saidAtEnd;
+  };
+  const Case cases[] = {
+      {"room back at the end", true, {StyleChatLine("kept")}},
+      {"room still away: kept for the next line", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeDriver client;
+    Announcer lines(client);
+    {
+      const Announcer::ServiceScope service(lines);
+      client.roomInFront = false;
+      lines.Announce("kept");
+      client.roomInFront = c.roomAtEnd;
+    }
+    EXPECT_EQ(client.said, c.saidAtEnd);
+    client.roomInFront = true;
+    lines.Announce("next");
+    EXPECT_EQ(client.said.back(), StyleChatLine("next"));
+    EXPECT_EQ(client.said.size(), 2u);
+  }
+  // Outside a service a line without a room goes to the driver, which drops it.
+  driver.roomInFront = false;
+  announcer.Announce("dropped");
+  driver.roomInFront = true;
+  announcer.Announce("said");
+  EXPECT_EQ(driver.said, std::vector<std::string>{StyleChatLine("said")});
+}
+
 TEST_F(AnnouncerTest, StyleChatLineFillsTheBufferWithoutSaying) {
   const std::string line = announcer.StyleChatLine("abcdefgh");
   EXPECT_EQ(line, StyleChatLine("abcdefgh"));
