@@ -28,13 +28,14 @@ LRESULT CALLBACK HungListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 // A frame with an edit field and a list, made by a thread of its own that
 // then stops taking messages until it is released (at the latest after
-// `hangSeconds`, so a call that waits for it cannot hold the test for ever).
+// `hangSeconds`, so a call that waits for it cannot hold the test for ever);
+// `minimized`: the frame is minimized before the thread stops.
 class HungThread {
  public:
-  explicit HungThread(double hangSeconds) {
+  explicit HungThread(double hangSeconds, bool minimized = false) {
     ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = std::thread([this, hangSeconds] {
+    thread_ = std::thread([this, hangSeconds, minimized] {
       HINSTANCE instance = GetModuleHandleA(nullptr);
       WNDCLASSA wc{};
       wc.lpfnWndProc = HungListProc;
@@ -50,6 +51,7 @@ class HungThread {
                              nullptr);
       list = CreateWindowExA(0, "QvHungList", "", WS_CHILD | WS_VISIBLE, 0, 20, 80, 20, frame, nullptr,
                              instance, nullptr);
+      if (minimized) ShowWindow(frame, SW_MINIMIZE);
       SetEvent(ready_);
       WaitForSingleObject(release_, static_cast<DWORD>(hangSeconds * 1000));
       DestroyWindow(frame);
@@ -110,6 +112,21 @@ TEST(HungWindow, NoCallWaitsLongerThanItsLimit) {
     std::printf("%-16s %.3f s against a hung window\n", c.call, took);
     EXPECT_LT(took, 1.0);
   }
+}
+
+// A minimized frame is restored before it is brought to the front: that too
+// must only be asked of a hung frame, never waited for.
+TEST(HungWindow, AMinimizedFrameIsBroughtForwardWithoutWaiting) {
+  Win32Options options;
+  options.sendTimeoutMs = 200;
+  Win32WindowSystem windows(options);
+  HungThread hung(8.0, true);
+  ASSERT_TRUE(IsIconic(hung.frame));
+  const double t0 = windows.Now();
+  windows.Activate(H(hung.frame));
+  const double took = windows.Now() - t0;
+  std::printf("Activate %.3f s against a hung, minimized frame\n", took);
+  EXPECT_LT(took, 1.0);
 }
 
 }  // namespace
