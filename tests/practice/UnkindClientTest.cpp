@@ -118,6 +118,21 @@ TEST(UnkindClient, EveryRequestGetsOneMailAndOneLineAfterIt) {
       {"notice while a slow client sends", "confirm\n",
        "at 10 say Cat: /Host find cat\nat 12 slow 5\nat 13 popup Welcome back\n", {kFindMail},
        {Reply("(Cat) find results sent")}},
+      // A slow client counts every click: one click opens one mail, one
+      // forward window, one compose window, and none is left in front to
+      // hold up the services after it.
+      {"slow client, every click counted", "delay 0.5\n",
+       "at 10 say Ann: /Host send 1\nat 10 say Dan: /Host send 2\nat 10 say Eve: /Host send 3\n"
+       "at 11 say Cat: /Host find cat\nat 12 say Bob: /Host send list\n",
+       {"forward (Ann), Summer recipes", "forward (Dan), Guitar tabs", kFindMail, kListMail,
+        "forward (Eve), Cat pictures"},
+       {Reply("(Ann), 1 sent"), Reply("(Dan), 2 sent"), Reply("(Cat) find results sent"),
+        kOpen + "Quorvane Server List sent to: Bob", Reply("(Eve), 3 sent")}},
+      // The client hangs right after it took the mail, for longer than a
+      // window may take: the confirmation it shows once it answers again is
+      // the word on that mail, which is not sent a second time.
+      {"hang after the send click", "confirm\ndelay 0.08\n", "at 10 say Cat: /Host find cat\nat 12.72 hang 30.2\n",
+       {kFindMail}, {Reply("(Cat) find results sent")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
