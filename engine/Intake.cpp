@@ -229,13 +229,20 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
 
 Flow MoveChatAnchor(ServerState& state, Driver& driver) {
   const std::string transcript = driver.ReadTranscript();
-  if (transcript.empty()) return Flow::Continue;
+  const std::string_view read = AnchorOf(state.Text1);
+  // With the room gone from the front since the intake read it (a window of
+  // the client's or the operator's in front, a client that hangs) the anchor
+  // is the end of what the intake read: an anchor left where it was would
+  // have the next tick take those lines a second time.
+  if (transcript.empty()) {
+    if (!state.Text1.empty()) state.Text6 = std::string(read);
+    return Flow::Continue;
+  }
   driver.ProcessPendingEvents();
   // Lines that came while the intake ran have not been read yet: the anchor
   // stays at the end of what the intake read, so the next tick takes them. Only
   // when that piece no longer stands in the room (another room, a cleared
   // transcript) does the anchor come from the transcript as it is now.
-  const std::string_view read = AnchorOf(state.Text1);
   const bool readStillThere =
       !state.Text1.empty() && (EndsAt(transcript, read, state.Text1.size()) ||
                                FindFirst(transcript, read) != std::string_view::npos);

@@ -142,12 +142,19 @@ TEST_F(IntakeTest, WhereTheNewTextBegins) {
   }
 }
 
-TEST_F(IntakeTest, AnchorStaysWhenTheRoomIsGoneAtTheSecondReading) {
-  driver.readScript = {Lines({"Room", "Bob:  hello there", "Ann:  /Zed send list"}), ""};
+TEST_F(IntakeTest, RoomGoneAtTheSecondReadingTakesNoLineTwice) {
+  const std::string room = Lines({"Room", "Old:  x", "Bob:  hello there", "Ann:  /Zed send list"});
+  driver.readScript = {room, ""};
   state.Text6 = "\rOld:  x";
   EXPECT_EQ(Tick(), Flow::Continue);
   EXPECT_EQ(state.List4.Entries(), std::vector<std::string>{"Ann"});
-  EXPECT_EQ(state.Text6, "\rOld:  x");
+  EXPECT_EQ(state.Text6, "\rOld:  x\rBob:  hello there\rAnn:  /Zed send list");
+
+  // Ann is served; the room is back in front with nothing new in it.
+  ServeAll();
+  driver.transcript = room;
+  EXPECT_EQ(Tick(), Flow::Continue);
+  ExpectQueues({}, {}, {}, {});
 }
 
 TEST_F(IntakeTest, LinesThatComeWhileTheIntakeRunsAreTakenByTheNextTick) {
