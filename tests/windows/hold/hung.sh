@@ -12,8 +12,9 @@
 # 100 ms, and none may take a second. During both hangs the
 # operator's clicks work (a name typed into the ban box is counted at once),
 # and after them each request is served exactly once: one instant message,
-# one forwarded mail and one line saying so, all after the client woke (the
-# line may wait for the driver's window limit once more after the mail).
+# one forwarded mail and one line saying so, all after the client woke (a
+# send click the hung client never took is given up only after the driver's
+# longer wait for a sent mail's answer, two minutes, and then made again).
 QV_HOLD_NAME=hung
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -78,7 +79,7 @@ wait "$prober"
 captions=$?
 cat "$work/captions.log"
 ((captions == 0)) || fail "the main window did not answer in time"
-until_room 'Quorvane: (Bob), 1 sent' 70
+until_room 'Quorvane: (Bob), 1 sent' 170
 check close Quorvane >/dev/null
 ends_within 30 || fail "the program did not end"
 end_client "$work/report.json"
