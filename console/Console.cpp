@@ -144,7 +144,7 @@ void Console::SendLineWhenFree() {
 }
 
 void Console::SendLine(const std::string& line) {
-  driver_.SayInChat(line);
+  announcer_.SayAsTyped(line);
   // What the operator typed after the Enter stays.
   if (window_.ChatBoxText() == line) window_.SetChatBoxText("");
 }

@@ -23,12 +23,29 @@ void Announcer::Announce(std::string_view text) {
     return;
   }
   if (services_ > 0 && driver_.LocateChatRoom() == 0) {
-    kept_.emplace_back(text);
+    kept_.push_back({std::string(text), true});
     return;
   }
-  std::deque<std::string> lines = std::move(kept_);
+  SayAfterKept({std::string(text), true});
+}
+
+void Announcer::SayAsTyped(std::string_view line) {
+  if (ended_) return;
+  if (services_ > 0 && driver_.LocateChatRoom() == 0) {
+    kept_.push_back({std::string(line), false});
+    return;
+  }
+  if (busy_ || kept_.empty()) {
+    driver_.SayInChat(line);
+    return;
+  }
+  SayAfterKept({std::string(line), false});
+}
+
+void Announcer::SayAfterKept(Line last) {
+  std::deque<Line> lines = std::move(kept_);
   kept_.clear();
-  lines.emplace_back(text);
+  lines.push_back(std::move(last));
   busy_ = true;
   struct Release {
     Announcer& self;
@@ -36,16 +53,16 @@ void Announcer::Announce(std::string_view text) {
   };
   {
     Release release{*this};
-    for (const std::string& line : lines) driver_.SayInChat(StyleChatLine(line));
+    for (const Line& line : lines) driver_.SayInChat(line.styled ? StyleChatLine(line.text) : line.text);
   }
   RunHeldBack();
 }
 
 void Announcer::ServiceEnded() {
   if (--services_ > 0 || kept_.empty() || driver_.LocateChatRoom() == 0) return;
-  const std::string first = std::move(kept_.front());
+  Line first = std::move(kept_.front());
   kept_.pop_front();
-  Announce(first);
+  SayAfterKept(std::move(first));
 }
 
 void Announcer::AnnounceLast(std::string_view text) {

@@ -32,6 +32,10 @@ class Announcer {
   // back meanwhile run right after it.
   void Announce(std::string_view text);
 
+  // The operator's own line, sent as typed (no styling); kept like an
+  // announcement while a service has the room out of sight.
+  void SayAsTyped(std::string_view line);
+
   // Runs `handler` now, or, during an announcement, right after it.
   void RunWhenFree(std::function<void()> handler);
 
@@ -67,7 +71,13 @@ class Announcer {
   const std::string& Text11() const { return text11_; }
 
  private:
+  struct Line {
+    std::string text;
+    bool styled;
+  };
   void RunHeldBack();
+  // Says the kept lines, then `last`, as one announcement.
+  void SayAfterKept(Line last);
   void ServiceEnded();
   void SayLast(std::string_view text);
 
@@ -77,7 +87,7 @@ class Announcer {
   bool ended_ = false;
   std::deque<std::function<void()>> heldBack_;
   int services_ = 0;
-  std::deque<std::string> kept_;  // lines that found no room during a service
+  std::deque<Line> kept_;  // lines that found no room during a service
 };
 
 }  // namespace qv

@@ -31,7 +31,8 @@ const Lines kStartLines = {Framed("Quorvane Server By: Zantik"), Framed("\"/Host
 
 TEST(UnkindClient, CommandsDuringAServiceAreHeardOnceTheRoomIsBack) {
   // With a paced client a service keeps the room out of sight for seconds;
-  // an operator command in that time says its lines before the service's own.
+  // an operator command in that time says its lines (and the operator's own
+  // line goes out) before the service's own.
   struct Case {
     const char* what;
     const char* actions;
@@ -45,6 +46,8 @@ TEST(UnkindClient, CommandsDuringAServiceAreHeardOnceTheRoomIsBack) {
        {Framed("Quorvane Stopped Taking Requests"), Reply("(Cat) find results sent")}},
       {"a ban during a list mail", "at 12 say Bob: /Host send list\nat 14 ban Eve\n",
        {Reply("Eve is banned"), kOpen + "Quorvane Server List sent to: Bob"}},
+      {"the operator's own line during a forward", "at 12 say Ann: /Host send 1\nat 14 chat Hello room\n",
+       {"Hello room", Reply("(Ann), 1 sent")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
