@@ -14,6 +14,11 @@ struct TimeLimits {
   // outlasts a client that hangs or crawls for a while. Past it the window
   // still stands unanswered, so the client has not taken the mail.
   double sendAnswerWait = 120.0;
+  // The client's windows are shown and minimized without waiting for the
+  // client (a hung one must not hold the server), so they take their places
+  // a moment later: the room asked to the front is looked for until it stands
+  // there, for up to this long.
+  double showWait = 2.0;
   // How long the client's frame may take to come to the foreground before
   // keystrokes; if it does not, the operation is given up and sends no key.
   double foregroundWait = 2.0;

@@ -33,7 +33,8 @@ bool BringRoomToFront(Driver& driver) {
   const Hwnd room = FindChatRoom(driver);
   if (room == 0) return false;
   driver.ShowNormal(room);
-  return driver.LocateChatRoom() != 0;
+  return driver.WaitUntil([&] { return driver.LocateChatRoom() != 0; }, driver.Limits().showWait,
+                          driver.Limits().pollInterval);
 }
 
 bool PutClientBack(Driver& driver, std::initializer_list<Hwnd> opened, Hwnd mailbox) {

@@ -45,17 +45,24 @@ TEST_F(SendServiceTest, ForwardsTheMailAskedForAndPutsTheMailboxBack) {
     const char* entry;
     int selected;
     const char* sentLine;
+    double showTakes;
   };
+  // showTakes: the client moves its windows a moment after it is asked (as
+  // a window shown without waiting for the client); the line is still said
+  // in this tick, once the room has come in front.
   const Case cases[] = {
-      {MailboxLayout::NewMail, "(Ann Lee),    Send 12", 11, "(Ann Lee), 12 sent"},
-      {MailboxLayout::Flashmail, "(Ann Lee),    Send 12", 11, "(Ann Lee), 12 sent"},
-      {MailboxLayout::NewMail, "(Ann Lee),    Send 007", 6, "(Ann Lee), 007 sent"},
-      {MailboxLayout::Flashmail, "(Cy),    Send 1", 0, "(Cy), 1 sent"},
+      {MailboxLayout::NewMail, "(Ann Lee),    Send 12", 11, "(Ann Lee), 12 sent", 0},
+      {MailboxLayout::Flashmail, "(Ann Lee),    Send 12", 11, "(Ann Lee), 12 sent", 0},
+      {MailboxLayout::NewMail, "(Ann Lee),    Send 007", 6, "(Ann Lee), 007 sent", 0},
+      {MailboxLayout::Flashmail, "(Cy),    Send 1", 0, "(Cy), 1 sent", 0},
+      {MailboxLayout::NewMail, "(Ann Lee),    Send 12", 11, "(Ann Lee), 12 sent", 0.05},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
+    SCOPED_TRACE(c.showTakes);
     FakeDriver fresh;
     fresh.AddMailbox(c.layout, Subjects(12));
+    fresh.showTakes = c.showTakes;
     fresh.mailOpensAfter = 1.0;  // the client is slow to open the mail
     ServerState s;
     s.List2.Add(c.entry);

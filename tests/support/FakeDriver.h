@@ -165,6 +165,9 @@ class FakeDriver : public Driver {
   // (as the client counts every click); no click does with opensMail false.
   bool opensMail = true;
   double mailOpensAfter = 0;
+  // Virtual seconds before a window shown or minimized takes its place: the
+  // driver asks the client without waiting for it (0: at once).
+  double showTakes = 0;
   // Virtual seconds a new mail and a forward take.
   double composeTakes = 2.0;
   double forwardTakes = 1.6;
@@ -245,12 +248,14 @@ class FakeDriver : public Driver {
   }
   void ShowNormal(Hwnd window) override {
     if (window == mailbox && Exists(window)) log.push_back("show");
-    if (window == chatRoom) roomInFront = true;
-    ToFront(window);
+    Shown([this, window] {
+      if (window == chatRoom) roomInFront = true;
+      ToFront(window);
+    });
   }
   void Minimize(Hwnd window) override {
     if (window == mailbox && Exists(window)) log.push_back("minimize");
-    ToBack(window);
+    Shown([this, window] { ToBack(window); });
   }
   void KeepOnTop(Hwnd) override {}
   // The tree's entries: date, tab, sender, tab, subject.
@@ -385,6 +390,15 @@ class FakeDriver : public Driver {
   std::vector<std::string> subjects_;
   int selected_ = -1;
   std::vector<std::pair<double, std::function<void()>>> timed_;  // client reactions due at a time
+
+  // A change of a window's place: at once, or once `showTakes` has passed.
+  void Shown(std::function<void()> change) {
+    if (showTakes > 0) {
+      timed_.emplace_back(now + showTakes, std::move(change));
+    } else {
+      change();
+    }
+  }
 };
 
 }  // namespace qv::testing
