@@ -150,8 +150,15 @@ void AolSimTest::Start(const std::string& scenario) {
   ASSERT_TRUE(sim_->Started()) << sim_->Failure();
   ASSERT_TRUE(sim_->WaitReady()) << "aolsim did not come up: " << sim_->Failure() << "\n"
                                  << DescribeWindows(windows_);
-  ASSERT_TRUE(driver_.WaitUntil([&] { return driver_.LocateChatRoom() != 0; }, 30, 0.05))
-      << "no chat room came up\n" << DescribeWindows(windows_);
+  // The room in front, or already behind a window the scenario opened early
+  // (a slow start can miss the moment it stood in front).
+  const auto roomUp = [&] {
+    if (driver_.LocateChatRoom() != 0) return true;
+    const Hwnd mdi = driver_.ClientMdiArea();
+    const Hwnd room = driver_.ChildOfTitle(mdi, "Lobby 12");
+    return room != 0 && driver_.ChildOfClass(mdi, "AOL Child") != room;
+  };
+  ASSERT_TRUE(driver_.WaitUntil(roomUp, 30, 0.05)) << "no chat room came up\n" << DescribeWindows(windows_);
 }
 
 nlohmann::json AolSimTest::Finish() {
