@@ -328,13 +328,6 @@ std::string AolDriver::ErrorText(Hwnd errorWindow) {
   return ControlText(ChildOfClass(errorWindow, kViewClass));
 }
 
-bool AolDriver::Filled(Hwnd recipientField, std::string_view recipient, Hwnd subjectField,
-                       std::string_view subject, Hwnd textField, std::string_view text) {
-  // The text field shows the mark-up as formatting, so only its being filled is checked.
-  return ControlText(recipientField) == recipient && ControlText(subjectField) == subject &&
-         ControlText(textField).empty() == text.empty();
-}
-
 bool AolDriver::Gone(Hwnd window) {
   return window == 0 || windows_.ClassName(window, kClassBuffer).empty();
 }
@@ -389,26 +382,20 @@ MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view s
   const Hwnd toolbar = ChildOfClass(ChildOfClass(frame, kToolbarClass), kInnerToolbarClass);
   MouseClick(ChildOfClassPlus(toolbar, kIconClass, 1));
 
-  // The compose window of this call is the first "Write Mail" window that
-  // came after the click, and stays that one: the operator may open one of
-  // their own in front of it while it is still getting its controls.
   Hwnd compose = 0, sendIcon = 0, recipientField = 0, subjectField = 0, textField = 0;
-  const std::string composeTitle = Upper(kWriteMailTitle);
   const bool opened = WaitForClient([&] {
-    if (compose == 0) {
-      for (Hwnd w : Siblings(windows_.FirstChild(ClientMdiArea())))
-        if (!Contains(before, w) && HasPrefixIgnoringCase(WindowTitle(w), composeTitle)) compose = w;
-      if (compose == 0) return false;
-    }
-    sendIcon = ChildOfClassPlus(compose, kIconClass, kComposeSendSteps);
-    recipientField = ChildOfClass(compose, kEditClass);
+    const Hwnd top = TopClientChild();
+    if (top == 0 || Contains(before, top)) return false;
+    compose = top;
+    sendIcon = ChildOfClassPlus(top, kIconClass, kComposeSendSteps);
+    recipientField = ChildOfClass(top, kEditClass);
     subjectField = NextSibling(recipientField, kSubjectSteps);
-    textField = ChildOfClass(compose, kRichClass);
+    textField = ChildOfClass(top, kRichClass);
     return sendIcon && recipientField && subjectField && textField;
   });
   if (!opened) {
     // A compose window that came but never got its controls goes again.
-    ShutWindow(compose);
+    if (HasPrefixIgnoringCase(WindowTitle(compose), Upper(kWriteMailTitle))) ShutWindow(compose);
     return result;
   }
 
@@ -417,10 +404,6 @@ MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view s
   PutControlText(subjectField, subject);
   PutControlText(textField, text);
   Wait(limits_.beforeComposeSend);
-  if (!Filled(recipientField, recipient, subjectField, subject, textField, text)) {
-    ShutWindow(compose);
-    return result;
-  }
   // Error windows and dialogs that were there before the send are not the
   // client's answer to it: taking one for it would report a refusal, or press
   // OK and close the compose window before the mail went out.
@@ -521,10 +504,6 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
   Wait(limits_.afterForwardField);
   PutControlText(textField, text);
   Wait(limits_.afterForwardField);
-  if (!Filled(recipientField, recipient, subjectField, subject, textField, text)) {
-    ShutWindow(forwardWindow);
-    return result;
-  }
   const std::vector<Hwnd> errorsBefore = ErrorWindows();
   MouseClick(sendIcon);
 

@@ -123,11 +123,6 @@ class AolDriver final : public Driver {
   };
   Mark MarkNow() const;
   double OwnSince(const Mark& mark) const;
-  // True if the fields of a mail window hold what was put in them: a client
-  // that hangs or goes while they are filled leaves them empty or short, and
-  // a click on Send would then send that.
-  bool Filled(Hwnd recipientField, std::string_view recipient, Hwnd subjectField, std::string_view subject,
-              Hwnd textField, std::string_view text);
   // True once `window` no longer exists (a window always has a class name).
   bool Gone(Hwnd window);
   // `first` and the siblings after it, in z-order.

@@ -110,11 +110,8 @@ class Driver {
   // Without a client frame window both mail operations give TimedOut at once.
 
   // Writes and sends a new mail through the compose window that this call
-  // opens (the first "Write Mail" window that came after its click); the
-  // operator's own, open before or opened later, is neither filled nor
-  // watched. Send is clicked only once the fields hold what was put in them
-  // (the text field: once it is not empty); otherwise the window is closed
-  // and the call gives TimedOut. The outcome:
+  // opens; a compose window that was open before (the operator's own) is
+  // neither filled nor watched. The outcome:
   //  - Sent: that compose window closed, or the client confirmed this mail: a
   //    top-level "_AOL_Modal" titled "America Online", come up after the send
   //    click, whose notice says "Your mail has been sent" (its "OK" is pressed
@@ -130,8 +127,7 @@ class Driver {
   virtual MailResult ComposeMail(std::string_view recipient, std::string_view subject,
                                  std::string_view text) = 0;
   // Forwards the mail open in the topmost client child window with these texts
-  // and closes that mail window. Send is clicked only once the fields hold
-  // what was put in them, as in ComposeMail. A client error window that came up after the
+  // and closes that mail window. A client error window that came up after the
   // send click is read once its view holds its text, and is left open,
   // together with the forward window, for the caller (MailResult names both).
   // TimedOut: a wait ran out (the one for the answer to the send click only
