@@ -1,6 +1,6 @@
 // The operator's look at the main window: where the server was left stopped
 // or not taking requests, the look clicks it back, the scenario written
-// holds that click, and it replays as it ran.
+// holds that click, and it replays as it ran; so does every run.
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,6 @@ TEST_P(Look, ClicksTheServerBackAndTheScenarioReplaysAsRun) {
   EXPECT_EQ(ran["state"]["requests"], "Requests on");
   EXPECT_EQ(result.verdict.breaks[4], 0);
   EXPECT_NE(result.scenario.find("at " + TimeText(last.t) + " " + c.click + "\n"), std::string::npos);
-  EXPECT_EQ(result.scenario.find("click splash", result.scenario.find("at 1")), std::string::npos)
-      << "a stand-in the look did not use stays in the scenario";
 
   practice::Scenario replay;
   std::string error;
@@ -65,6 +63,23 @@ INSTANTIATE_TEST_SUITE_P(Soak, Look,
                          ::testing::Values(LookCase{"LeftStopped", "click start", true},
                                            LookCase{"LeftNotTakingRequests", "click requests", false}),
                          [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+
+// The quits and the closings of error windows look at the world a second
+// before they are due; a replay of the scenario as it ran must wake the
+// driver's waits at the same moments, or it takes another course.
+TEST(Soak, EveryRunReplaysAsItRan) {
+  for (unsigned long long seed : {7ULL, 10ULL}) {
+    const Plan plan = Generate(seed, 200);
+    practice::Json ran;
+    const SoakResult result = RunPlan(plan, &ran);
+    practice::Scenario replay;
+    std::string error;
+    ASSERT_TRUE(practice::ParseScenario(result.scenario, replay, error)) << error;
+    practice::World world(replay);
+    world.Run();
+    EXPECT_TRUE(world.Report() == ran) << "seed " << seed << ": the replay took another course";
+  }
+}
 
 }  // namespace
 }  // namespace qv::soak

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,6 +82,10 @@ constexpr std::pair<Kind, int> kKindWeights[] = {
     {Kind::Find, 16},     {Kind::FindBad, 2}, {Kind::Status, 10}, {Kind::StatusBad, 2}};
 
 double Ms(double t) { return std::round(t * 1000.0) / 1000.0; }
+
+// Where the world is first looked at before a quit or a closing of error
+// windows due at `t`: a time the scenario writes.
+double FirstLook(double t) { return Ms(t - kFirstLook); }
 
 std::string TimeText(double t) {
   char text[32];
@@ -378,6 +384,8 @@ class Builder {
       at = Ms(t + i * kHeldBackStep);
       while (!standInTimes_.insert(at).second) at = Ms(at + 0.001);  // one stand-in a time
       At(at, kStandIn);
+      if (what == Plan::StandIn::What::Quit || what == Plan::StandIn::What::CloseError)
+        At(FirstLook(at), kStandIn);
       plan_.standIns.push_back({at, what, group});
     }
     return at;
@@ -445,18 +453,37 @@ class Builder {
 
 std::string ScenarioAsRun(const Plan& plan, const std::vector<bool>& made) {
   using What = Plan::StandIn::What;
-  std::string text = plan.scenario;
-  for (std::size_t i = 0; i < plan.standIns.size(); ++i) {
+  // The stand-in lines made into their actions, by their time text; the
+  // others stay clicks that do nothing, as they ran.
+  std::map<std::string, const char*> actions;
+  for (std::size_t i = 0; i < plan.standIns.size() && i < made.size(); ++i) {
+    if (!made[i]) continue;
     const Plan::StandIn& standIn = plan.standIns[i];
-    const std::string at = "at " + TimeText(standIn.t) + " ";
-    const std::size_t line = text.find(at + kStandIn + "\n");
-    if (line == std::string::npos) continue;
-    const char* action = standIn.what == What::Start      ? "click start"
-                         : standIn.what == What::Requests ? "click requests"
-                         : standIn.what == What::Quit     ? "quitclient"
-                                                          : "closeerror";
-    const bool didIt = i < made.size() && made[i];
-    text.replace(line, at.size() + sizeof kStandIn, didIt ? at + action + "\n" : std::string());
+    actions[TimeText(standIn.t)] = standIn.what == What::Start      ? "click start"
+                                   : standIn.what == What::Requests ? "click requests"
+                                   : standIn.what == What::Quit     ? "quitclient"
+                                                                    : "closeerror";
+  }
+  const std::string standInTail = std::string(" ") + kStandIn;
+  std::string text;
+  text.reserve(plan.scenario.size());
+  std::size_t from = 0;
+  while (from < plan.scenario.size()) {
+    std::size_t end = plan.scenario.find('\n', from);
+    end = end == std::string::npos ? plan.scenario.size() : end + 1;
+    const std::string_view line(plan.scenario.data() + from, end - from);
+    from = end;
+    const std::size_t blank = line.find(' ', 3);
+    const auto made = line.substr(0, 3) == "at " && blank != std::string_view::npos &&
+                              line.substr(blank, standInTail.size() + 1) == standInTail + "\n"
+                          ? actions.find(std::string(line.substr(3, blank - 3)))
+                          : actions.end();
+    if (made == actions.end()) {
+      text += line;
+      continue;
+    }
+    text.append(line.substr(0, blank + 1)).append(made->second).append("\n");
+    actions.erase(made);  // a first look at the same time stays a click
   }
   return text;
 }

@@ -15,7 +15,9 @@ namespace qv::soak {
 Plan Generate(unsigned long long seed, int requests);
 
 // The scenario as it ran: each stand-in that made its action (`made`, one
-// per stand-in of `plan.standIns`) becomes that action, the others go.
-std::string ScenarioAsRun(const Plan& plan, const std::vector<bool>& clicked);
+// per stand-in of `plan.standIns`) becomes that action; the others, and the
+// first looks, stay clicks on the splash that do nothing, so that the replay
+// has an event at every moment the run had one.
+std::string ScenarioAsRun(const Plan& plan, const std::vector<bool>& made);
 
 }  // namespace qv::soak

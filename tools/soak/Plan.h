@@ -15,6 +15,10 @@
 
 namespace qv::soak {
 
+// How long before a quit or a closing of error windows is due the world is
+// first looked at (see Plan::StandIn).
+inline constexpr double kFirstLook = 1;
+
 // The queues the soak watches.
 enum class Queue { Send, List, Find, Status };
 
@@ -47,7 +51,11 @@ struct Plan {
   //   came up in the last second (no one sees and closes a window that fast,
   //   and the server reads its text as it comes).
   // The candidates of one action share a group: the first that may go makes
-  // it, the others do nothing.
+  // it, the others do nothing. A quit or a closing of error windows first
+  // looks at the world kFirstLook seconds before it is due, at a stand-in
+  // click of its own that never becomes anything: the scenario holds an
+  // action at every moment the run looks at the world, so that the driver's
+  // waits wake at the same moments when the scenario is replayed.
   struct StandIn {
     enum class What { Start, Requests, Quit, CloseError };
     double t = 0;

@@ -24,10 +24,6 @@ constexpr double kStuckAfterEnd = 3600;
 
 struct Stuck {};
 
-// A quit or a closing of error windows looks at the world this long before
-// it is due, and again when it is.
-constexpr double kFirstLook = 1;
-
 double Rounded(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
 // What the world shows a stand-in's decision, read from the desktop's own
@@ -84,17 +80,22 @@ void ScheduleStandIns(const Plan& plan, practice::Scenario& scenario, practice::
   auto done = std::make_shared<std::set<int>>();  // groups whose action was made
   const ServerState& state = world.State();
   Desktop& desktop = world.Screen();
+  // Times are whole milliseconds, as the scenario writes them; the world
+  // is looked at exactly when the scenario's stand-in click is due.
+  const auto slotAt = [&slots](double t) {
+    const auto slot = slots.lower_bound(t - 1e-6);
+    if (slot == slots.end() || slot->first > t + 1e-6)
+      throw std::runtime_error("the generated scenario lacks a stand-in");
+    return slot;
+  };
   for (std::size_t i = 0; i < plan.standIns.size(); ++i) {
     const Plan::StandIn standIn = plan.standIns[i];
-    // Times are whole milliseconds, as the scenario writes them.
-    const auto slot = slots.lower_bound(standIn.t - 1e-6);
-    if (slot == slots.end() || slot->first > standIn.t + 1e-6)
-      throw std::runtime_error("the generated scenario lacks a stand-in");
+    const auto slot = slotAt(standIn.t);
     practice::Action* action = slot->second;
     auto before = std::make_shared<Sight>();
     if (standIn.what == What::Quit || standIn.what == What::CloseError)
-      desktop.Schedule(standIn.t - kFirstLook, [&desktop, before] { *before = SeeAll(desktop); });
-    desktop.Schedule(standIn.t, [&state, &desktop, &made, done, before, action, standIn, i] {
+      desktop.Schedule(slotAt(standIn.t - kFirstLook)->first, [&desktop, before] { *before = SeeAll(desktop); });
+    desktop.Schedule(slot->first, [&state, &desktop, &made, done, before, action, standIn, i] {
       if (done->count(standIn.group) != 0) return;
       const Sight now = SeeAll(desktop);
       bool go = false;
