@@ -84,17 +84,21 @@ void ScheduleStandIns(const Plan& plan, practice::Scenario& scenario, practice::
   // is looked at exactly when the scenario's stand-in click is due.
   const auto slotAt = [&slots](double t) {
     const auto slot = slots.lower_bound(t - 1e-6);
-    if (slot == slots.end() || slot->first > t + 1e-6)
-      throw std::runtime_error("the generated scenario lacks a stand-in");
-    return slot;
+    return slot == slots.end() || slot->first > t + 1e-6 ? slots.end() : slot;
   };
   for (std::size_t i = 0; i < plan.standIns.size(); ++i) {
     const Plan::StandIn standIn = plan.standIns[i];
     const auto slot = slotAt(standIn.t);
+    if (slot == slots.end()) throw std::runtime_error("the generated scenario lacks a stand-in");
     practice::Action* action = slot->second;
     auto before = std::make_shared<Sight>();
-    if (standIn.what == What::Quit || standIn.what == What::CloseError)
-      desktop.Schedule(slotAt(standIn.t - kFirstLook)->first, [&desktop, before] { *before = SeeAll(desktop); });
+    if (standIn.what == What::Quit || standIn.what == What::CloseError) {
+      // A scenario without a click for the first look (one written by hand)
+      // is looked at all the same, at a moment its replay has no event.
+      const auto first = slotAt(standIn.t - kFirstLook);
+      desktop.Schedule(first != slots.end() ? first->first : standIn.t - kFirstLook,
+                       [&desktop, before] { *before = SeeAll(desktop); });
+    }
     desktop.Schedule(slot->first, [&state, &desktop, &made, done, before, action, standIn, i] {
       if (done->count(standIn.group) != 0) return;
       const Sight now = SeeAll(desktop);
@@ -128,9 +132,7 @@ SoakResult RunPlan(const Plan& plan, practice::Json* reportOut) {
     throw std::runtime_error("the generated scenario is bad: " + error);
 
   SoakResult result;
-  Observation seen;
   std::vector<bool> made;
-  practice::Json report;
   {
     practice::World world(scenario);
     ScheduleStandIns(plan, scenario, world, made);
@@ -144,12 +146,12 @@ SoakResult RunPlan(const Plan& plan, practice::Json* reportOut) {
     }
     world.ClientDriver().SetWaitWatch(nullptr);
     result.virtualSeconds = world.Screen().Now();
-    report = world.Report();
-    seen = watch.Seen();
+    // Checked where the world keeps its report: a long run's report is the
+    // largest thing the soak holds, and a copy of it would double that.
+    result.verdict = Check(plan, world.Report(), watch.Seen());
+    if (reportOut != nullptr) *reportOut = world.Report();
   }
   result.scenario = ScenarioAsRun(plan, made);
-  result.verdict = Check(plan, report, seen);
-  if (reportOut != nullptr) *reportOut = std::move(report);
   result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return result;
 }
