@@ -37,8 +37,15 @@ char32_t Cp1252CodePoint(unsigned char byte) {
 }
 
 std::string Cp1252ToUtf8(std::string_view text) {
+  // Sized exactly up front: a long run's report holds hundreds of thousands
+  // of these, and a string grown past its first guess keeps twice its size.
+  std::size_t size = 0;
+  for (char c : text) {
+    const char32_t cp = Cp1252CodePoint(static_cast<unsigned char>(c));
+    size += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+  }
   std::string out;
-  out.reserve(text.size());
+  out.reserve(size);
   for (char c : text) AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(c)));
   return out;
 }
