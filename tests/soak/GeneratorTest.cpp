@@ -11,6 +11,7 @@
 #include "tools/practice/Scenario.h"
 #include "tools/soak/Checker.h"
 #include "tools/soak/Generator.h"
+#include "tools/soak/Soak.h"
 
 namespace qv::soak {
 namespace {
@@ -92,6 +93,25 @@ TEST(Generator, RequestsOfEveryKindAndInvalidOnes) {
     if (!plan.requestLines.count({name, line.substr(colon + 2)})) ++unkeyed;
   }
   EXPECT_GT(unkeyed, 100);
+}
+
+// The main window comes only once the splash has said its lines; the
+// operator's first clicks on it must wait for it under the slowest chat limit
+// the generator draws, or the mail list is never got and the server never
+// starts.
+TEST(Generator, TheOperatorStartsTheServerUnderASlowChatLimit) {
+  for (const char* limit : {"1 1.850", "1 3.000"}) {
+    for (unsigned long long seed : {1ULL, 12ULL}) {
+      Plan plan = Generate(seed, 40);
+      const std::size_t at = plan.scenario.find("\nchatlimit ");
+      if (at != std::string::npos) plan.scenario.erase(at + 1, plan.scenario.find('\n', at + 1) - at);
+      plan.scenario.insert(plan.scenario.find('\n', plan.scenario.find("signon ")) + 1,
+                           std::string("chatlimit ") + limit + "\n");
+      const SoakResult result = RunPlan(plan);
+      EXPECT_GT(result.verdict.served, 0) << "seed " << seed << ", chatlimit " << limit;
+      EXPECT_TRUE(result.verdict.Holds()) << (result.verdict.notes.empty() ? "" : result.verdict.notes.front());
+    }
+  }
 }
 
 }  // namespace

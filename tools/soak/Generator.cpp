@@ -74,7 +74,8 @@ constexpr double kChatterChance = 0.10;
 // Mean seconds between two requests: the server can serve them with time to
 // spare for the faults.
 constexpr double kMeanGap = 8.0;
-constexpr double kFirstRequestAt = 10;
+constexpr double kConsoleUpBy = 9;
+constexpr double kFirstRequestAt = 20;
 
 enum class Kind { SendGood, SendBad, List, ListBad, Find, FindBad, Status, StatusBad };
 constexpr std::pair<Kind, int> kKindWeights[] = {
@@ -172,16 +173,19 @@ class Builder {
     if (draw_.Chance(0.5)) head_.push_back("clicks separate");
   }
 
+  // The operator waits for the main window: it comes once the splash has
+  // said its three lines, which a client that sends one line every three
+  // seconds (the slowest chat limit drawn) takes until about 7 s to send.
   void Startup() {
     At(0.5, "click splash");
-    if (!stored_) At(1.5, std::string("menu ") + (newMail_ ? "newmail" : "incoming"));
-    At(3, OpenBox());
-    At(4, "click getlist");
-    At(6, "front chat");
-    At(7, "click start");
+    if (!stored_) At(kConsoleUpBy, std::string("menu ") + (newMail_ ? "newmail" : "incoming"));
+    At(kConsoleUpBy + 0.5, OpenBox());
+    At(kConsoleUpBy + 1, "click getlist");
+    At(kConsoleUpBy + 3, "front chat");
+    At(kConsoleUpBy + 4, "click start");
     for (int i = 1, n = draw_.Int(0, 3); i <= n; ++i) {
       banned_.push_back("Troll" + std::to_string(i));
-      At(8 + i * 0.2, "ban " + banned_.back());
+      At(kConsoleUpBy + 5 + i * 0.2, "ban " + banned_.back());
     }
   }
 
