@@ -49,7 +49,9 @@ struct Plan {
   //   any program outside it could tell whether the mail went;
   // - CloseError: the operator closes the error windows, but not one that
   //   came up in the last second (no one sees and closes a window that fast,
-  //   and the server reads its text as it comes).
+  //   and the server reads its text as it comes);
+  // and neither a quit nor a closing while the client hangs: done to a hung
+  // client, it runs as the client wakes, right after what the client held.
   // The candidates of one action share a group: the first that may go makes
   // it, the others do nothing. A quit or a closing of error windows first
   // looks at the world kFirstLook seconds before it is due, at a stand-in

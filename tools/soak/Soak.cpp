@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "client/ClientTexts.h"
+#include "client/DesktopClientHost.h"
 #include "tools/practice/World.h"
 #include "tools/soak/Generator.h"
 #include "tools/soak/Watch.h"
@@ -102,12 +103,16 @@ void ScheduleStandIns(const Plan& plan, practice::Scenario& scenario, practice::
     desktop.Schedule(slot->first, [&state, &desktop, &made, done, before, action, standIn, i] {
       if (done->count(standIn.group) != 0) return;
       const Sight now = SeeAll(desktop);
+      const bool hung = desktop.Hung(DesktopClientHost::kClientProgram);
       bool go = false;
       switch (standIn.what) {
         case What::Start: go = state.Command2 != kCaptionStop; break;
         case What::Requests: go = state.Command4 != kCaptionRequestsOn; break;
-        case What::Quit: go = MayQuit(*before, now); break;
-        case What::CloseError: go = Within(now.errorWindows, before->errorWindows); break;
+        // What is done to a client that hangs runs as it wakes, right after
+        // what it held (a mail it takes, a refusal's error window): the
+        // operator waits for it to answer again.
+        case What::Quit: go = !hung && MayQuit(*before, now); break;
+        case What::CloseError: go = !hung && Within(now.errorWindows, before->errorWindows); break;
       }
       if (!go) return;
       done->insert(standIn.group);
