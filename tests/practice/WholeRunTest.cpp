@@ -37,6 +37,27 @@ TEST(WholeRun, EveryRoomCommandEndToEnd) {
   EXPECT_EQ(run.report["prefs"][0]["second"], true);
 }
 
+TEST(WholeRun, ReportWithoutTextsLeavesOutOnlyTheLinesSaidAndTheMailTexts) {
+  const std::string text = std::string(kClientSetup) + kStarted +
+                           "at 10 say Ann Lee: /Host send 2\n"
+                           "at 11 say Bob: /host SEND LIST\n"
+                           "end 60\n";
+  Json full = PracticeRun(text).report;
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(ParseScenario(text, scenario, error)) << error;
+  World world(scenario);
+  world.LeaveTextsOutOfReport();
+  world.Run();
+  const Json& lean = world.Report();
+
+  ASSERT_FALSE(full["said"].empty());
+  ASSERT_EQ(full["mails"].size(), 2u);
+  full["said"] = Json::array();
+  for (Json& mail : full["mails"]) mail.erase("text");
+  EXPECT_EQ(lean, full);
+}
+
 TEST(WholeRun, ProgramStartWaitsFourSecondsOrAClick) {
   struct Case {
     const char* what;

@@ -10,7 +10,7 @@ using Json = nlohmann::ordered_json;
 
 double ReportSeconds(double t) { return std::round(t * 1000.0) / 1000.0; }
 
-Json ClientReport(const ClientRecord& client) {
+Json ClientReport(const ClientRecord& client, bool withTexts) {
   const auto text = [](const std::string& cp1252) { return Json(Cp1252ToUtf8(cp1252)); };
   Json report = Json::object();
 
@@ -20,17 +20,19 @@ Json ClientReport(const ClientRecord& client) {
   report["room"] = std::move(room);
 
   Json said = Json::array();
-  for (const auto& line : client.said) said.push_back({{"t", ReportSeconds(line.t)}, {"text", text(line.text)}});
+  if (withTexts)
+    for (const auto& line : client.said) said.push_back({{"t", ReportSeconds(line.t)}, {"text", text(line.text)}});
   report["said"] = std::move(said);
 
   Json mails = Json::array();
   for (const auto& mail : client.mails) {
-    mails.push_back({{"t", ReportSeconds(mail.t)},
-                     {"kind", MailKindName(mail.kind)},
-                     {"to", text(mail.to)},
-                     {"subject", text(mail.subject)},
-                     {"text", text(mail.text)},
-                     {"refused", mail.refused}});
+    Json entry = {{"t", ReportSeconds(mail.t)},
+                  {"kind", MailKindName(mail.kind)},
+                  {"to", text(mail.to)},
+                  {"subject", text(mail.subject)}};
+    if (withTexts) entry["text"] = text(mail.text);
+    entry["refused"] = mail.refused;
+    mails.push_back(std::move(entry));
   }
   report["mails"] = std::move(mails);
 

@@ -18,8 +18,8 @@ Json Texts(const ListBox& list) {
 }  // namespace
 
 Json BuildReport(const ClientRecord& client, const std::vector<ShownBox>& boxes,
-                 const ServerState& state, const std::optional<std::string>& setting) {
-  Json report = ClientReport(client);
+                 const ServerState& state, const std::optional<std::string>& setting, bool withTexts) {
+  Json report = ClientReport(client, withTexts);
 
   Json shown = Json::array();
   for (const auto& box : boxes) shown.push_back({{"t", ReportSeconds(box.t)}, {"text", Text(box.text)}});

@@ -18,8 +18,9 @@ namespace qv::practice {
 
 using Json = nlohmann::ordered_json;
 
+// `withTexts`: as ClientReport.
 Json BuildReport(const ClientRecord& client, const std::vector<ShownBox>& boxes,
-                 const ServerState& state, const std::optional<std::string>& setting);
+                 const ServerState& state, const std::optional<std::string>& setting, bool withTexts = true);
 
 // The report as written: two-blank indentation and a final line end.
 std::string WriteReport(const Json& report);

@@ -71,7 +71,7 @@ void World::Snapshot() {
   if (ended_) return;
   ended_ = true;
   report_ = BuildReport(client_->Record(), window_.Boxes(), state_,
-                        settings_.Find(kSettingsApp, kSettingsSection, kSettingsMailKey));
+                        settings_.Find(kSettingsApp, kSettingsSection, kSettingsMailKey), withTexts_);
   // Nothing new starts after the end; work in progress runs out.
   timer1_.SetEnabled(false);
   timer2_.SetEnabled(false);

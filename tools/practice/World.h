@@ -42,6 +42,9 @@ class World {
   // until the scenario's end. The report is taken at the end time itself.
   void Run();
   const Json& Report() const { return report_; }
+  // Before Run: the report leaves out the lines said and the mails' texts
+  // (ClientReport).
+  void LeaveTextsOutOfReport() { withTexts_ = false; }
 
   // The parts, for tests that look inside.
   Desktop& Screen() { return desktop_; }
@@ -79,6 +82,7 @@ class World {
   Console console_;
   ProgramStart start_;
   Json report_;
+  bool withTexts_ = true;
   bool ended_ = false;
 };
 

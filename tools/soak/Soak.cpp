@@ -140,6 +140,9 @@ SoakResult RunPlan(const Plan& plan, practice::Json* reportOut) {
   std::vector<bool> made;
   {
     practice::World world(scenario);
+    // The check reads who got which mail and what the room read, never the
+    // texts, which are most of a long run's report.
+    if (reportOut == nullptr) world.LeaveTextsOutOfReport();
     ScheduleStandIns(plan, scenario, world, made);
     Watch watch(world.State(), world.Screen());
     world.ClientDriver().SetWaitWatch(&watch);
