@@ -32,6 +32,10 @@ double Rounded(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 struct Sight {
   std::set<Hwnd> mailWindows;   // "Write Mail" and forward windows
   std::set<Hwnd> errorWindows;  // "Error" windows
+  // The client's notices: the one that a mail was sent comes up with its
+  // title first when the client is paced, and is told from an unasked one
+  // only once its text is there.
+  std::set<Hwnd> notices;
   bool mailConfirmed = false;   // the client's notice that a mail was sent
 };
 
@@ -42,6 +46,8 @@ void See(const Desktop& desktop, Hwnd parent, Sight& sight) {
     const std::string title = desktop.TitleOf(window);
     if (StartsWith(title, aol::kComposeTitle) || StartsWith(title, aol::kForwardOpen)) sight.mailWindows.insert(window);
     if (StartsWith(title, aol::kErrorTitle)) sight.errorWindows.insert(window);
+    if (parent == 0 && desktop.ClassOf(window) == aol::kModalClass && title == aol::kConfirmTitle)
+      sight.notices.insert(window);
     if (StartsWith(title, aol::kMailSentNotice) || StartsWith(desktop.ContentOf(window), aol::kMailSentNotice))
       sight.mailConfirmed = true;
     See(desktop, window, sight);
@@ -60,10 +66,11 @@ bool Within(const std::set<Hwnd>& some, const std::set<Hwnd>& all) {
 
 // Whether the client may quit now: not while it has just taken a mail that
 // the server has not seen go yet (a mail window that closed in the last
-// second, its notice that the mail went, an error window that just came up).
+// second, its notice that the mail went, also one still getting its text, an
+// error window that just came up).
 bool MayQuit(const Sight& before, const Sight& now) {
   return Within(before.mailWindows, now.mailWindows) && !now.mailConfirmed &&
-         Within(now.errorWindows, before.errorWindows);
+         Within(now.notices, before.notices) && Within(now.errorWindows, before.errorWindows);
 }
 
 // Each stand-in's decision runs right before it (queued first at its time)
