@@ -382,20 +382,26 @@ MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view s
   const Hwnd toolbar = ChildOfClass(ChildOfClass(frame, kToolbarClass), kInnerToolbarClass);
   MouseClick(ChildOfClassPlus(toolbar, kIconClass, 1));
 
+  // The compose window of this call is the first "Write Mail" window that
+  // came after the click, and stays that one: the operator may open one of
+  // their own in front of it while it is still getting its controls.
   Hwnd compose = 0, sendIcon = 0, recipientField = 0, subjectField = 0, textField = 0;
+  const std::string composeTitle = Upper(kWriteMailTitle);
   const bool opened = WaitForClient([&] {
-    const Hwnd top = TopClientChild();
-    if (top == 0 || Contains(before, top)) return false;
-    compose = top;
-    sendIcon = ChildOfClassPlus(top, kIconClass, kComposeSendSteps);
-    recipientField = ChildOfClass(top, kEditClass);
+    if (compose == 0) {
+      for (Hwnd w : Siblings(windows_.FirstChild(ClientMdiArea())))
+        if (!Contains(before, w) && HasPrefixIgnoringCase(WindowTitle(w), composeTitle)) compose = w;
+      if (compose == 0) return false;
+    }
+    sendIcon = ChildOfClassPlus(compose, kIconClass, kComposeSendSteps);
+    recipientField = ChildOfClass(compose, kEditClass);
     subjectField = NextSibling(recipientField, kSubjectSteps);
-    textField = ChildOfClass(top, kRichClass);
+    textField = ChildOfClass(compose, kRichClass);
     return sendIcon && recipientField && subjectField && textField;
   });
   if (!opened) {
     // A compose window that came but never got its controls goes again.
-    if (HasPrefixIgnoringCase(WindowTitle(compose), Upper(kWriteMailTitle))) ShutWindow(compose);
+    ShutWindow(compose);
     return result;
   }
 

@@ -110,8 +110,9 @@ class Driver {
   // Without a client frame window both mail operations give TimedOut at once.
 
   // Writes and sends a new mail through the compose window that this call
-  // opens; a compose window that was open before (the operator's own) is
-  // neither filled nor watched. The outcome:
+  // opens (the first "Write Mail" window that came after its click); the
+  // operator's own, open before or opened later, is neither filled nor
+  // watched. The outcome:
   //  - Sent: that compose window closed, or the client confirmed this mail: a
   //    top-level "_AOL_Modal" titled "America Online", come up after the send
   //    click, whose notice says "Your mail has been sent" (its "OK" is pressed

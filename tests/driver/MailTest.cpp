@@ -21,6 +21,7 @@ struct Mail : DesktopFixture {
   double delay = 0.05;                // the client's time to react to a click
   double pace = 0;                    // > 0: a dialog or error window gets its controls one by one
   std::function<void()> onSend;       // runs at the click of a send icon
+  std::function<void()> onWrite;      // if set, the write icon's click does this instead
   bool composeOpens = true;
   bool forwardOpens = true;
   Answer answer = Answer::Close;
@@ -35,6 +36,7 @@ struct Mail : DesktopFixture {
     const Hwnd bar = Add(Add(frame, "AOL Toolbar"), "_AOL_Toolbar");
     Add(bar, "_AOL_Icon");
     writeIcon = Add(bar, "_AOL_Icon", "", Clicks([this] {
+      if (onWrite) return onWrite();
       if (composeOpens) desk.After(delay, [this] { MakeForm("Write Mail", 18); });
     }));
     Add(bar, "_AOL_Icon");
@@ -48,9 +50,10 @@ struct Mail : DesktopFixture {
 
   // A compose or forward window in front: recipient, 3 fields, subject, text,
   // then icons, the send icon `sendSteps` after the first.
-  MailForm MakeForm(const std::string& title, int sendSteps) {
+  // `into`: a window already there (titled, still without its controls).
+  MailForm MakeForm(const std::string& title, int sendSteps, Hwnd into = 0) {
     MailForm f;
-    f.window = AddChild(title);
+    f.window = into != 0 ? into : AddChild(title);
     f.recipient = Add(f.window, "_AOL_Edit");
     AddMany(f.window, "_AOL_Static", 3);
     f.subject = Add(f.window, "_AOL_Edit", "Fwd: client's subject");
@@ -231,6 +234,25 @@ TEST_F(Mail, TheOperatorsOwnWriteMailWindowIsNeitherFilledNorWatched) {
     EXPECT_EQ(desk.TitleOf(own.text), "the operator's half-written mail");
     desk.Destroy(frame);
   }
+}
+
+// The operator opens a Write Mail window of their own while the one the
+// call's click opened is still getting its controls: the call keeps to its
+// own window, fills it and sends from it.
+TEST_F(Mail, TheOperatorsWriteMailWindowOpenedAfterTheClickIsNotTakenForTheCalls) {
+  MailForm own;
+  Hwnd calls = 0;
+  onWrite = [&] {
+    desk.After(0.05, [&] { calls = AddChild("Write Mail"); });
+    desk.After(0.3, [&] { own = MakeForm("Write Mail", 18); });
+    desk.After(0.6, [&] { MakeForm("Write Mail", 18, calls); });
+  };
+  const MailResult r = driver().ComposeMail("Ann", "S", "T");
+  EXPECT_EQ(r.outcome, MailOutcome::Sent);
+  EXPECT_EQ(mails, std::vector<std::string>{"Ann|S|T"});
+  EXPECT_FALSE(desk.Exists(calls));
+  ASSERT_TRUE(desk.Exists(own.window));
+  EXPECT_EQ(desk.TitleOf(own.recipient), "");
 }
 
 TEST_F(Mail, AnErrorWindowOpenBeforeTheSendIsNotTakenForARefusal) {

@@ -86,6 +86,12 @@ TEST(UnkindClient, EveryRequestGetsOneMailAndOneLineAfterIt) {
        "at 8 compose\nat 9 front chat\nat 10 say Cat: /Host find cat\nat 11 say Bob: /Host send list\n",
        {kFindMail, kListMail},
        {Reply("(Cat) find results sent"), kOpen + "Quorvane Server List sent to: Bob"}},
+      // With a paced client the operator opens one while the server's is still
+      // getting its controls: the server fills and sends from its own, and the
+      // operator's, closed later, is not taken for the list mail sent.
+      {"own compose in front of the server's paced one", "pace 0.1\n",
+       "at 10 say Bob: /Host send list\nat 11.6 compose\nat 16 closecompose\n", {kListMail},
+       {kOpen + "Quorvane Server List sent to: Bob"}},
       // A refusal nobody attends to: the service puts the client back, says
       // the line with the room in front and serves the next request.
       {"refused forward, error left open", "refuse Full Box\n",
