@@ -328,6 +328,37 @@ std::string AolDriver::ErrorText(Hwnd errorWindow) {
   return ControlText(ChildOfClass(errorWindow, kViewClass));
 }
 
+bool AolDriver::Holds(Hwnd field, std::string_view wanted, bool exact) {
+  const std::string held = ControlText(field);
+  if (exact ? held == wanted : held.empty() == wanted.empty()) return true;
+  // A field that answers with another text lost what was put in it.
+  if (windows_.LastMessageAnswered()) PutControlText(field, wanted);
+  return false;
+}
+
+bool AolDriver::FieldsHold(Hwnd recipientField, std::string_view recipient, Hwnd subjectField,
+                           std::string_view subject, Hwnd textField, std::string_view text) {
+  return WaitForClient([&] {
+    // Each field is looked at on every pass, so that every lost text is put again at once.
+    const bool held = Holds(recipientField, recipient, true);
+    const bool subjectHeld = Holds(subjectField, subject, true);
+    const bool textHeld = Holds(textField, text, false);
+    return held && subjectHeld && textHeld;
+  });
+}
+
+void AolDriver::CloseUntilGone(Hwnd window) {
+  bool answered = false;
+  WaitForClient([&] {
+    if (Gone(window)) return true;
+    if (!answered) {
+      ShutWindow(window);
+      answered = windows_.LastMessageAnswered();
+    }
+    return Gone(window);
+  });
+}
+
 bool AolDriver::Gone(Hwnd window) {
   return window == 0 || windows_.ClassName(window, kClassBuffer).empty();
 }
@@ -410,6 +441,10 @@ MailResult AolDriver::ComposeMail(std::string_view recipient, std::string_view s
   PutControlText(subjectField, subject);
   PutControlText(textField, text);
   Wait(limits_.beforeComposeSend);
+  if (!FieldsHold(recipientField, recipient, subjectField, subject, textField, text)) {
+    CloseUntilGone(compose);
+    return result;
+  }
   // Error windows and dialogs that were there before the send are not the
   // client's answer to it: taking one for it would report a refusal, or press
   // OK and close the compose window before the mail went out.
@@ -510,6 +545,10 @@ MailResult AolDriver::ForwardOpenMail(std::string_view recipient, std::string_vi
   Wait(limits_.afterForwardField);
   PutControlText(textField, text);
   Wait(limits_.afterForwardField);
+  if (!FieldsHold(recipientField, recipient, subjectField, subject, textField, text)) {
+    CloseUntilGone(forwardWindow);
+    return result;
+  }
   const std::vector<Hwnd> errorsBefore = ErrorWindows();
   MouseClick(sendIcon);
 

@@ -123,6 +123,21 @@ class AolDriver final : public Driver {
   };
   Mark MarkNow() const;
   double OwnSince(const Mark& mark) const;
+  // Send is clicked only once the fields of a mail window hold what was put
+  // in them. A client that hangs while they are put gets no time for some of
+  // them, and a click on Send would send an empty subject, or the client's
+  // own. So the fields are read back until they hold their texts, for up to
+  // windowWait: a read the client does not answer is tried again; a field
+  // that answers with another text gets its text again. The text field shows
+  // the mark-up as formatting, so only its being filled counts. False if they
+  // do not hold them by then.
+  bool FieldsHold(Hwnd recipientField, std::string_view recipient, Hwnd subjectField, std::string_view subject,
+                  Hwnd textField, std::string_view text);
+  bool Holds(Hwnd field, std::string_view wanted, bool exact);
+  // Closes a window of the call's and waits, up to windowWait, until it is
+  // gone: a client that has hung for a while drops a close, so the close is
+  // sent again until the client answers one.
+  void CloseUntilGone(Hwnd window);
   // True once `window` no longer exists (a window always has a class name).
   bool Gone(Hwnd window);
   // `first` and the siblings after it, in z-order.

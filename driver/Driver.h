@@ -112,7 +112,11 @@ class Driver {
   // Writes and sends a new mail through the compose window that this call
   // opens (the first "Write Mail" window that came after its click); the
   // operator's own, open before or opened later, is neither filled nor
-  // watched. The outcome:
+  // watched. Send is clicked only once the fields hold what was put in them
+  // (the text field: once it is not empty): a field the client lost while it
+  // hung gets its text again; if they do not hold it within
+  // TimeLimits::windowWait, the window is closed and the call gives
+  // TimedOut. The outcome:
   //  - Sent: that compose window closed, or the client confirmed this mail: a
   //    top-level "_AOL_Modal" titled "America Online", come up after the send
   //    click, whose notice says "Your mail has been sent" (its "OK" is pressed
@@ -128,7 +132,8 @@ class Driver {
   virtual MailResult ComposeMail(std::string_view recipient, std::string_view subject,
                                  std::string_view text) = 0;
   // Forwards the mail open in the topmost client child window with these texts
-  // and closes that mail window. A client error window that came up after the
+  // and closes that mail window. Send is clicked only once the fields hold
+  // what was put in them, as in ComposeMail. A client error window that came up after the
   // send click is read once its view holds its text, and is left open,
   // together with the forward window, for the caller (MailResult names both).
   // TimedOut: a wait ran out (the one for the answer to the send click only

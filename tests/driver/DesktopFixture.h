@@ -84,9 +84,14 @@ struct DesktopFixture : ::testing::Test {
     return *driverPtr;
   }
 
+  // The program the client's windows belong to: it can hang (Desktop::Hang).
+  static constexpr int kClientProgram = 1;
+
   void MakeClient() {
     own = desk.Create({"ThunderRT6FormDC", "Quorvane Server By: Zantik"});
-    frame = desk.Create({"AOL Frame25", "America  Online", 0, true, true});
+    WindowDesc desc{"AOL Frame25", "America  Online", 0, true, true};
+    desc.program = kClientProgram;
+    frame = desk.Create(desc);
     mdi = Add(frame, "MDIClient");
   }
 
@@ -97,6 +102,7 @@ struct DesktopFixture : ::testing::Test {
     desc.title = title;
     desc.parent = parent;
     desc.atFront = front;
+    desc.program = kClientProgram;
     return desk.Create(desc, std::move(handler));
   }
   // `count` children of class `cls` behind the others of `parent`.

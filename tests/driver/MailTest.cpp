@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "tests/driver/DesktopFixture.h"
@@ -253,6 +254,47 @@ TEST_F(Mail, TheOperatorsWriteMailWindowOpenedAfterTheClickIsNotTakenForTheCalls
   EXPECT_FALSE(desk.Exists(calls));
   ASSERT_TRUE(desk.Exists(own.window));
   EXPECT_EQ(desk.TitleOf(own.recipient), "");
+}
+
+// Send is clicked only once the fields hold what was put in them. A field
+// that lost its text, or a client that hung while the fields were put and
+// got no time for some of them, gets the texts again once it answers; a
+// client that answers only after the wait for the fields ran out gets no
+// Send click, and the window goes once it answers.
+TEST_F(Mail, SendWaitsUntilTheFieldsHoldTheirTexts) {
+  struct Case {
+    const char* what;
+    double at;    // when, after the call began: the fields are put from 1.05 s (compose) or 0.75 s (forward)
+    double hang;  // 0: the subject field loses its text then
+    bool sent;
+  };
+  const TimeLimits l;
+  const Case cases[] = {
+      {"subject lost", 1.5, 0, true},
+      {"hang while the fields are put", 1.0, 8, true},
+      {"hang past the wait for the fields", 1.0, l.windowWait + 15, false},
+  };
+  for (const bool forward : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(forward ? "forward, " : "compose, ") + c.what);
+      Mail::SetUp();  // a fresh client in front of the old one
+      mails.clear();
+      desk.Schedule(desk.Now() + c.at, [&] {
+        if (c.hang > 0) return desk.Hang(kClientProgram, c.hang);
+        const Hwnd form = driver().ChildOfClass(mdi, "AOL Child");
+        desk.SetTitle(driver().NextSibling(driver().ChildOfClass(form, "_AOL_Edit"), 4), "");
+      });
+      const Hwnd mail = forward ? MakeOpenMail("Subject") : 0;
+      const MailResult r = forward ? driver().ForwardOpenMail("(Ann Lee),", "Subject", "banner")
+                                   : driver().ComposeMail("(Ann Lee),", "Subject", "banner");
+      desk.RunUntil(std::max(desk.Now(), desk.HungUntil(kClientProgram)) + 5);
+      EXPECT_EQ(r.outcome, c.sent ? MailOutcome::Sent : MailOutcome::TimedOut);
+      EXPECT_EQ(mails, c.sent ? std::vector<std::string>{"(Ann Lee),|Subject|banner"} : std::vector<std::string>{});
+      // The form went: the mail window (left to the caller after a time-out), or nothing, is in front.
+      EXPECT_EQ(driver().ChildOfClass(mdi, "AOL Child"), c.sent ? 0 : mail);
+      desk.Destroy(frame);
+    }
+  }
 }
 
 TEST_F(Mail, AnErrorWindowOpenBeforeTheSendIsNotTakenForARefusal) {

@@ -137,6 +137,13 @@ TEST(UnkindClient, EveryRequestGetsOneMailAndOneLineAfterIt) {
         "forward (Eve), Cat pictures"},
        {Reply("(Ann), 1 sent"), Reply("(Dan), 2 sent"), Reply("(Cat) find results sent"),
         kOpen + "Quorvane Server List sent to: Bob", Reply("(Eve), 3 sent")}},
+      // The client hangs while the fields are put and gets no time for some of
+      // them: Send waits until they hold the server's texts, not an empty
+      // subject or the client's own "Fwd: ..." one.
+      {"hang while a find's fields are put", "", "at 10 say Cat: /Host find cat\nat 11 hang 6\n", {kFindMail},
+       {Reply("(Cat) find results sent")}},
+      {"hang while a forward's fields are put", "", "at 10 say Ann: /Host send 1\nat 11 hang 6\n",
+       {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}},
       // The client hangs right after it took the mail, for longer than a
       // window may take: the confirmation it shows once it answers again is
       // the word on that mail, which is not sent a second time.
