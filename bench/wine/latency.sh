@@ -24,9 +24,8 @@ fi
 build=$(cd "$1" && pwd)
 table=$2
 out=$3
-if [[ -z ${WINEPREFIX:-} || -z ${DISPLAY:-} ]]; then
-  exec "$repo/scripts/wine-env.sh" "$build" bash "${BASH_SOURCE[0]}" "$@"
-fi
+source "$repo/scripts/lib/wine.sh"
+qv_under_wine "$build" "${BASH_SOURCE[0]}" "$@"
 quorvane=$build/windows/quorvane.exe
 aolsim=$build/client/win32/aolsim.exe
 checker=$build/tests/windows/quorvane-check.exe
@@ -34,14 +33,7 @@ for f in "$quorvane" "$aolsim" "$checker"; do
   [[ -f $f ]] || { echo "latency: missing $f" >&2; exit 1; }
 done
 
-work=$(mktemp -d "$build/latency.XXXXXX")
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+qv_work_folder "$build" latency
 
 fail() {
   echo "latency: FAILED: $*" >&2
@@ -86,7 +78,7 @@ check click Quorvane 30 134 expecttext Quorvane 70 135 Image4 2 || fail "Get Lis
 until_client 22
 check click Quorvane 70 135 expecttext Quorvane 70 135 Image2 20 || fail "Start"
 sleep 3
-xwd -display "$DISPLAY" -root -silent 2>/dev/null | convert xwd:- "$out/latency-started.png" 2>/dev/null
+qv_shot "$out/latency-started.png"
 first=$(awk '$1 == "at" && $3 == "say" {print $2; exit}' "$work/client.txt")
 until_client "$(awk -v t="$first" 'BEGIN { print t - 1 }')"
 pid=$(program_pid "$qpid")

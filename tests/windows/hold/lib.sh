@@ -14,18 +14,9 @@ abs() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 exe=$(abs "$1") check=$(abs "$2") probe=$(abs "$3") aolsim=$(abs "$4")
 build=$(cd "$(dirname "$exe")/.." && pwd)
 
-if [[ -z ${WINEPREFIX:-} || -z ${DISPLAY:-} ]]; then
-  exec "$repo/scripts/wine-env.sh" "$build" bash "$0" "$@"
-fi
-
-work=$(mktemp -d "$build/$QV_HOLD_NAME.XXXXXX")
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/scripts/lib/wine.sh"
+qv_under_wine "$build" "$0" "$@"
+qv_work_folder "$build" "$QV_HOLD_NAME"
 
 fail() {
   echo "$QV_HOLD_NAME: FAILED: $*" >&2
@@ -33,7 +24,7 @@ fail() {
     echo "$QV_HOLD_NAME: the client's room and mails:" >&2
     tail -n 40 "$work/live.txt" >&2
   fi
-  xwd -display "$DISPLAY" -root -silent 2>/dev/null | convert xwd:- "$build/$QV_HOLD_NAME-failure.png" 2>/dev/null &&
+  qv_shot "$build/$QV_HOLD_NAME-failure.png" &&
     echo "$QV_HOLD_NAME: screenshot in $build/$QV_HOLD_NAME-failure.png" >&2
   exit 1
 }

@@ -37,23 +37,14 @@ check=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 aolsim=${3:-}
 build=$(cd "$(dirname "$exe")/.." && pwd)
 
-if [[ -z ${WINEPREFIX:-} || -z ${DISPLAY:-} ]]; then
-  exec "$repo/scripts/wine-env.sh" "$build" bash "${BASH_SOURCE[0]}" "$@"
-fi
-
-work=$(mktemp -d "$build/smoke.XXXXXX")
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/scripts/lib/wine.sh"
+qv_under_wine "$build" "${BASH_SOURCE[0]}" "$@"
+qv_work_folder "$build" smoke
 
 fail() {
   echo "smoke: FAILED: $*" >&2
   timeout 30 wine "$check" children Quorvane >&2 2>/dev/null
-  xwd -display "$DISPLAY" -root -silent 2>/dev/null | convert xwd:- "$build/smoke-failure.png" 2>/dev/null &&
+  qv_shot "$build/smoke-failure.png" &&
     echo "smoke: screenshot in $build/smoke-failure.png" >&2
   exit 1
 }
@@ -74,7 +65,7 @@ check wait start 30 expect start 250 150 || fail "splash"
 shot() {  # shot SUFFIX: a picture of the display when QV_SMOKE_SHOT names one
   [[ -n ${QV_SMOKE_SHOT:-} ]] || return 0
   local file=${QV_SMOKE_SHOT%.png}$1.png
-  xwd -display "$DISPLAY" -root -silent | convert xwd:- "$file" && echo "smoke: screenshot in $file"
+  qv_shot "$file" && echo "smoke: screenshot in $file"
 }
 shot -splash
 check click start 100 60 || fail "clicking the splash"
