@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -202,23 +203,18 @@ bool PatternMatch(std::string_view text, std::string_view pattern) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  while (end > first && text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
 }
 
-bool HasEqualEntry(const std::vector<std::string>& entries, std::string_view text) {
-  const std::string_view wanted = TrimBlanks(text);
-  for (const std::string& entry : entries) {
-    const std::string_view have = TrimBlanks(entry);
-    if (have.size() != wanted.size()) continue;
-    bool equal = true;
-    for (std::size_t i = 0; i < have.size() && equal; ++i)
-      equal = LowerChar(have[i]) == LowerChar(wanted[i]);
-    if (equal) return true;
-  }
-  return false;
+std::string EntryKey(std::string_view text) {
+  const std::string_view trimmed = TrimBlanks(text);
+  std::string key(trimmed.size(), '\0');
+  for (std::size_t i = 0; i < trimmed.size(); ++i) key[i] = LowerChar(trimmed[i]);
+  return key;
 }
 
 }  // namespace qv

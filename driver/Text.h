@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qv {
 
@@ -27,15 +26,17 @@ bool PatternMatch(std::string_view text, std::string_view pattern);
 // Leading and trailing blanks (character 32) removed.
 std::string_view TrimBlanks(std::string_view text);
 
-// True if an entry of `entries` equals `text` once both are trimmed of blanks
-// and compared without regard to letter case.
-bool HasEqualEntry(const std::vector<std::string>& entries, std::string_view text);
+// The form of a text under which list entries are told apart: trimmed of
+// blanks, letters in lower case. Two texts are equal entries when they have the
+// same key: equal once both are trimmed and compared without regard to case.
+std::string EntryKey(std::string_view text);
 
 // Adds `text`, unchanged, at the end of `list` unless an equal entry (above)
-// is present. Gives true if one was present. `List` offers Entries() and Add().
+// is present. Gives true if one was present. `List` offers
+// HasEqualEntry(text) and Add(entry).
 template <class List>
 bool AddIfAbsent(List& list, std::string_view text) {
-  if (HasEqualEntry(list.Entries(), text)) return true;
+  if (list.HasEqualEntry(text)) return true;
   list.Add(std::string(text));
   return false;
 }

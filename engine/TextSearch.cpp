@@ -79,14 +79,14 @@ std::size_t FindFirst(std::string_view hay, std::string_view needle) {
   return std::string_view::npos;
 }
 
+namespace {
+
 // Knuth-Morris-Pratt from the end backwards: the needle read from its last
 // character against the hay read from its last, so the first match met is the
 // last occurrence.
-std::size_t FindLast(std::string_view hay, std::string_view needle) {
+std::size_t KnuthMorrisPrattLast(std::string_view hay, std::string_view needle) {
   const std::size_t m = needle.size();
   const std::size_t n = hay.size();
-  if (m == 0) return n;
-  if (m > n) return std::string_view::npos;
   auto backNeedle = [&](std::size_t i) { return needle[m - 1 - i]; };
   std::vector<std::size_t> border(m, 0);
   for (std::size_t i = 1, k = 0; i < m; ++i) {
@@ -99,6 +99,46 @@ std::size_t FindLast(std::string_view hay, std::string_view needle) {
     while (k > 0 && c != backNeedle(k)) k = border[k - 1];
     if (c == backNeedle(k)) ++k;
     if (k == m) return n - 1 - j;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+// The places where the needle may begin are taken in blocks from the end of
+// the hay. Within a block memchr jumps from front to back between the places
+// of the needle's rarest character, and the last full match wins: the first
+// block, from the end, that holds a match holds the last occurrence. Every
+// full comparison is charged as in FindFirst; once the charges pass twice the
+// hay's length, the rest is searched backwards by Knuth-Morris-Pratt.
+std::size_t FindLast(std::string_view hay, std::string_view needle) {
+  constexpr std::size_t kBlock = 4096;
+  const std::size_t m = needle.size();
+  const std::size_t n = hay.size();
+  if (m == 0) return n;
+  if (m > n) return std::string_view::npos;
+  const std::size_t rare = RarestPlace(needle);
+  const char key = needle[rare];
+  const char last = needle[m - 1];
+  const std::size_t budget = 2 * n;
+  std::size_t charged = 0;
+  std::size_t end = n - m + 1;  // the places left to look at lie before this one
+  while (end > 0) {
+    const std::size_t begin = end > kBlock ? end - kBlock : 0;
+    std::size_t found = std::string_view::npos;
+    for (std::size_t start = begin; start < end;) {
+      const void* hit = std::memchr(hay.data() + start + rare, key, end - start);
+      if (hit == nullptr) break;
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data()) - rare;
+      if (hay[at] == needle[0] && hay[at + m - 1] == last) {
+        charged += m;
+        if (charged > budget) return KnuthMorrisPrattLast(hay.substr(0, end - 1 + m), needle);
+        if (std::memcmp(hay.data() + at, needle.data(), m) == 0) found = at;
+      }
+      start = at + 1;
+    }
+    if (found != std::string_view::npos) return found;
+    end = begin;
   }
   return std::string_view::npos;
 }

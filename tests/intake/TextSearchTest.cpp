@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"overlapping occurrences", "aaaa", "aa", 2},
         SearchCase{"a needle missing its first character", "Ann:  hi", "\rAnn:  hi", kNone},
         SearchCase{"near misses everywhere", Repeat("ab", 10) + "ababbbabab" + Repeat("ab", 5000), "ababbbabab",
-                   20}));
+                   20},
+        SearchCase{"a full match at every place", Repeat("a", 50000), "aaa", 49997},
+        SearchCase{"the only occurrence far from the end", "xyz" + Repeat("a", 30000), "xy", 0}));
 
 // Against the plain searches on short texts of two letters, where partial
 // matches are everywhere.
@@ -90,6 +92,24 @@ TEST(FindFirstAndLast, AgreeWithThePlainSearchesOnTwoLetterTexts) {
     const std::string needle = text(1 + random() % 14);
     ASSERT_EQ(FindFirst(hay, needle), hay.find(needle)) << "hay \"" << hay << "\" needle \"" << needle << "\"";
     ASSERT_EQ(FindLast(hay, needle), hay.rfind(needle)) << "hay \"" << hay << "\" needle \"" << needle << "\"";
+  }
+}
+
+// Long texts of one letter with a few others strewn in: the searches go over
+// many stretches of the hay, and occurrences fall on every boundary between
+// them.
+TEST(FindFirstAndLast, AgreeWithThePlainSearchesOnLongTexts) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t length = 1 + random() % 20000;
+    const unsigned sparse = 1 + random() % 400;
+    std::string hay;
+    for (std::size_t i = 0; i < length; ++i) hay += random() % sparse == 0 ? static_cast<char>('b' + random() % 2) : 'a';
+    std::string needle;
+    const std::size_t size = 1 + random() % 6;
+    for (std::size_t i = 0; i < size; ++i) needle += random() % 3 == 0 ? static_cast<char>('b' + random() % 2) : 'a';
+    ASSERT_EQ(FindFirst(hay, needle), hay.find(needle)) << "length " << length << " needle \"" << needle << "\"";
+    ASSERT_EQ(FindLast(hay, needle), hay.rfind(needle)) << "length " << length << " needle \"" << needle << "\"";
   }
 }
 

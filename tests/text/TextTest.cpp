@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -323,6 +324,40 @@ TEST(AddIfAbsent, AddsUnlessAnEqualEntryIsPresent) {
     std::vector<std::string> expected = c.entries;
     if (!c.present) expected.push_back(c.text);  // unchanged and unstripped
     EXPECT_EQ(list.Entries(), expected) << Hex(c.text);
+  }
+}
+
+// The list's changes after it was filled: an entry taken out, the list
+// cleared or replaced, decide what counts as present afterwards.
+TEST(AddIfAbsent, SeesTheListAsItIsAfterEachChange) {
+  struct Case {
+    const char* what;
+    std::function<void(ListBox&)> change;
+    std::string text;
+    bool present;
+  };
+  const Case cases[] = {
+      {"the equal entry removed", [](ListBox& l) { l.RemoveAt(0); }, "ANN ", false},
+      {"another entry removed", [](ListBox& l) { l.RemoveAt(0); }, "bob", true},
+      {"one of two equal entries removed", [](ListBox& l) { l.RemoveAt(1); }, "Bob", true},
+      {"both equal entries removed",
+       [](ListBox& l) {
+         l.RemoveAt(2);
+         l.RemoveAt(1);
+       },
+       "Bob", false},
+      {"an index past the end", [](ListBox& l) { l.RemoveAt(9); }, "ann", true},
+      {"cleared", [](ListBox& l) { l.Clear(); }, "Ann", false},
+      {"replaced", [](ListBox& l) { l.Replace({"Cy"}); }, "Ann", false},
+      {"replaced, the new entry", [](ListBox& l) { l.Replace({"Cy"}); }, " cy", true},
+  };
+  for (const Case& c : cases) {
+    ListBox list;
+    list.Replace({"Ann", "Bob", " bob"});
+    c.change(list);
+    const std::vector<std::string> before = list.Entries();
+    EXPECT_EQ(AddIfAbsent(list, c.text), c.present) << c.what;
+    EXPECT_EQ(list.Count(), before.size() + (c.present ? 0 : 1)) << c.what;
   }
 }
 
