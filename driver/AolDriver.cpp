@@ -284,7 +284,7 @@ std::string AolDriver::ReadTranscript() {
   return ControlText(ChildOfClass(LocateChatRoom(), kRichClass));
 }
 
-void AolDriver::SayInChat(std::string_view text) {
+ChatLine AolDriver::SayInChat(std::string_view text) {
   const Hwnd room = LocateChatRoom();
   Hwnd box = 0;
   if (room != 0) {
@@ -296,23 +296,30 @@ void AolDriver::SayInChat(std::string_view text) {
         },
         limits_.chatLineWait, limits_.pollInterval);
   }
+  ChatLine fared = ChatLine::NoRoom;
   // What the box holds (the operator's half line, or a line the client held
-  // back) goes out first. A box that keeps it is left alone: putting this
-  // line in would overwrite it.
-  if (box != 0 && EmptyEntryBox(box, true)) {
-    PutControlText(box, text);
-    RunPendingEvents();
-    TypeChar(box, kCarriageReturn);
-    EmptyEntryBox(box, false);
+  // back) goes out first. A box that keeps it, or does not answer, is left
+  // alone: putting this line in would overwrite it, or go nowhere.
+  if (box != 0) {
+    fared = ChatLine::NotTaken;
+    if (EmptyEntryBox(box, true)) {
+      PutControlText(box, text);
+      RunPendingEvents();
+      TypeChar(box, kCarriageReturn);
+      fared = EmptyEntryBox(box, false) ? ChatLine::Went : ChatLine::InBox;
+    }
   }
   Wait(limits_.afterChatLine);
+  return fared;
 }
 
 bool AolDriver::EmptyEntryBox(Hwnd box, bool pressAtOnce) {
   double nextPress = windows_.Now() + (pressAtOnce ? 0.0 : limits_.chatEnterInterval);
   return WaitUntil(
       [&] {
-        if (LastLine(ControlText(box)).empty()) return true;
+        const std::string held = ControlText(box);
+        if (!windows_.LastMessageAnswered()) return false;
+        if (LastLine(held).empty()) return true;
         if (windows_.Now() >= nextPress) {
           TypeChar(box, kCarriageReturn);
           nextPress = windows_.Now() + limits_.chatEnterInterval;

@@ -65,7 +65,7 @@ class AolDriver final : public Driver {
   // --- Chat room ---
   Hwnd LocateChatRoom() override;
   std::string ReadTranscript() override;
-  void SayInChat(std::string_view text) override;
+  ChatLine SayInChat(std::string_view text) override;
 
   // --- Mail ---
   MailResult ComposeMail(std::string_view recipient, std::string_view subject,
@@ -152,8 +152,9 @@ class AolDriver final : public Driver {
   // with its "OK" (given in `ok`).
   bool IsMailConfirmation(Hwnd modal, Hwnd* ok);
   // Presses Enter on the chat entry box (at once if `pressAtOnce`, and again
-  // every chatEnterInterval) until its last line is empty; false if it still
-  // holds one after chatLineWait.
+  // every chatEnterInterval) until it answers with an empty last line; false
+  // if it still holds one, or has not answered, after chatLineWait. Enter goes
+  // only to a box that answered with a line in it.
   bool EmptyEntryBox(Hwnd box, bool pressAtOnce);
 
   WindowSystem& windows_;

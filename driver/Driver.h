@@ -26,6 +26,16 @@ enum class MailOutcome {
   TimedOut,  // a window did not come or go within the time limit
 };
 
+// How a line said in the room fared.
+enum class ChatLine {
+  Went,      // the client took it: its entry box answered and was empty after the Enter
+  InBox,     // it was put in the box, which was not seen empty after the Enter: it goes
+             // out with the next Enter the box takes, so it is not to be said again
+  NotTaken,  // nothing of it reached the client: the room's entry box did not answer,
+             // or held an earlier line, for TimeLimits::chatLineWait
+  NoRoom,    // no chat room in front (or one without an entry box): the line went nowhere
+};
+
 struct MailResult {
   MailOutcome outcome = MailOutcome::TimedOut;
   std::string errorText;  // the error window's text, read before any window closed
@@ -94,16 +104,20 @@ class Driver {
   // The room's whole transcript; the empty text without a room.
   virtual std::string ReadTranscript() = 0;
   // Sends `text` as one chat line and returns 0.15 s after the client took it
-  // (emptied its entry box). Without a room, or a room whose entry box does
-  // not come within TimeLimits::chatLineWait, it only waits the 0.15 s.
+  // (emptied its entry box), telling how the line fared. Without a room, or a
+  // room whose entry box does not come within TimeLimits::chatLineWait, it
+  // only waits the 0.15 s (NoRoom).
   // A line found in the box (half typed by the operator, or held back by the
   // client's rate limit) is sent first. The client gets Enter again every
   // TimeLimits::chatEnterInterval while the box holds a line, for up to
-  // TimeLimits::chatLineWait each time. Past that bound nothing is
-  // overwritten: a box that never empties keeps its text and `text` is not
-  // put in; `text` itself, once put in, stays in the box and goes out first
-  // with the next line said.
-  virtual void SayInChat(std::string_view text) = 0;
+  // TimeLimits::chatLineWait each time. The box counts as empty only when it
+  // answers: a client that hangs gives no answer, and its box is not empty
+  // for all the server knows. Past that bound nothing is overwritten: a box
+  // that never empties, or never answers, keeps its text and `text` is not
+  // put in (NotTaken); `text` itself, once put in, stays in the box (or
+  // reaches it once the client answers again) and goes out first with the
+  // next line said (InBox).
+  virtual ChatLine SayInChat(std::string_view text) = 0;
 
   // --- Mail ------------------------------------------------------------------------
 

@@ -14,19 +14,19 @@ std::string Announcer::StyleChatLine(std::string_view text) {
   return line;
 }
 
-void Announcer::Announce(std::string_view text) {
-  if (ended_) return;
+bool Announcer::Announce(std::string_view text) {
+  if (ended_) return true;
   if (busy_) {
     // Reached from inside an announcement by a handler that did not go
     // through RunWhenFree: said right after the current line.
     RunWhenFree([this, line = std::string(text)] { Announce(line); });
-    return;
+    return true;
   }
   if (services_ > 0 && driver_.LocateChatRoom() == 0) {
     kept_.push_back({std::string(text), true});
-    return;
+    return false;
   }
-  SayAfterKept({std::string(text), true});
+  return SayAfterKept(Line{std::string(text), true});
 }
 
 void Announcer::SayAsTyped(std::string_view line) {
@@ -36,16 +36,21 @@ void Announcer::SayAsTyped(std::string_view line) {
     return;
   }
   if (busy_ || kept_.empty()) {
-    driver_.SayInChat(line);
+    if (Untaken(driver_.SayInChat(line))) kept_.push_back({std::string(line), false});
     return;
   }
-  SayAfterKept({std::string(line), false});
+  SayAfterKept(Line{std::string(line), false});
 }
 
-void Announcer::SayAfterKept(Line last) {
+bool Announcer::Untaken(ChatLine fared) const {
+  // A line that finds no room is dropped, unless a service has the room out of sight.
+  return fared == ChatLine::NotTaken || (fared == ChatLine::NoRoom && services_ > 0);
+}
+
+bool Announcer::SayAfterKept(std::optional<Line> last) {
   std::deque<Line> lines = std::move(kept_);
   kept_.clear();
-  lines.push_back(std::move(last));
+  if (last) lines.push_back(std::move(*last));
   busy_ = true;
   struct Release {
     Announcer& self;
@@ -53,16 +58,22 @@ void Announcer::SayAfterKept(Line last) {
   };
   {
     Release release{*this};
-    for (const Line& line : lines) driver_.SayInChat(line.styled ? StyleChatLine(line.text) : line.text);
+    while (!lines.empty()) {
+      const Line& line = lines.front();
+      if (Untaken(driver_.SayInChat(line.styled ? StyleChatLine(line.text) : line.text))) break;
+      lines.pop_front();
+    }
   }
+  // Before any line kept while these were said.
+  const bool allSaid = lines.empty();
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) kept_.push_front(std::move(*line));
   RunHeldBack();
+  return allSaid;
 }
 
 void Announcer::ServiceEnded() {
   if (--services_ > 0 || kept_.empty() || driver_.LocateChatRoom() == 0) return;
-  Line first = std::move(kept_.front());
-  kept_.pop_front();
-  SayAfterKept(std::move(first));
+  SayAfterKept(std::nullopt);
 }
 
 void Announcer::AnnounceLast(std::string_view text) {

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,11 @@ class Announcer {
   std::string StyleChatLine(std::string_view text);
 
   // StyleChatLine, then SayInChat with the buffer's whole content. Handlers held
-  // back meanwhile run right after it.
-  void Announce(std::string_view text);
+  // back meanwhile run right after it. A line the room's entry box does not
+  // take (the client hangs) is kept, with the lines after it, and said
+  // before the next line, or at the end of the next service with the room in
+  // front. False if the line is kept so.
+  bool Announce(std::string_view text);
 
   // The operator's own line, sent as typed (no styling); kept like an
   // announcement while a service has the room out of sight.
@@ -76,8 +80,12 @@ class Announcer {
     bool styled;
   };
   void RunHeldBack();
-  // Says the kept lines, then `last`, as one announcement.
-  void SayAfterKept(Line last);
+  // Says the kept lines, then `last` if given, as one announcement. A line
+  // the client does not take stays kept, with every line after it, in
+  // order. False if any line stays kept.
+  bool SayAfterKept(std::optional<Line> last);
+  // True if `fared` means that the line is to be said again.
+  bool Untaken(ChatLine fared) const;
   void ServiceEnded();
   void SayLast(std::string_view text);
 

@@ -73,10 +73,11 @@ class RecordingDriver final : public Driver {
   const TimeLimits& Limits() const override { return limits_; }
   Hwnd LocateChatRoom() override { return 0; }
   std::string ReadTranscript() override { return {}; }
-  void SayInChat(std::string_view text) override {
+  ChatLine SayInChat(std::string_view text) override {
     said.emplace_back(text);
     log.push_back("say:" + std::string(text));
     if (onSay) onSay(text);
+    return ChatLine::Went;
   }
   MailResult ComposeMail(std::string_view, std::string_view, std::string_view) override { return {}; }
   MailResult ForwardOpenMail(std::string_view, std::string_view, std::string_view) override {

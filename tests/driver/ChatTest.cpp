@@ -142,6 +142,32 @@ TEST_F(Chat, AStuckEntryBoxIsNeverOverwritten) {
   EXPECT_EQ(sent, (std::vector<std::string>{"held line", "mine"}));
 }
 
+// A client that hangs gives no answer: its entry box is not taken for empty,
+// and the line is put in only once the box answers. A hang that outlasts the
+// wait for the box leaves the box as it is and the line not taken.
+TEST_F(Chat, AHungClientsEntryBoxIsNotTakenForEmpty) {
+  struct Case {
+    const char* what;
+    double hang;
+    ChatLine fared;
+    std::vector<std::string> sent;  // by the end of the hang and a second more
+  };
+  const Case cases[] = {
+      {"short hang", 3, ChatLine::Went, {"half", "mine"}},
+      {"hang past the wait for the box", limits.chatLineWait + 10, ChatLine::NotTaken, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sent.clear();
+    desk.SetTitle(box, "half");
+    desk.Hang(kClientProgram, c.hang);
+    EXPECT_EQ(driver().SayInChat("mine"), c.fared);
+    desk.RunUntil(desk.HungUntil(kClientProgram) + 1);
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(desk.TitleOf(box), c.fared == ChatLine::Went ? "" : "half");
+  }
+}
+
 // A room the client is still building: its entry box comes after the rest.
 TEST_F(Chat, AnEntryBoxThatComesLateStillGetsTheLine) {
   const Hwnd late = AddChild("Lobby 2");

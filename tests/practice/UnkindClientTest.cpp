@@ -144,6 +144,11 @@ TEST(UnkindClient, EveryRequestGetsOneMailAndOneLineAfterIt) {
        {Reply("(Cat) find results sent")}},
       {"hang while a forward's fields are put", "", "at 10 say Ann: /Host send 1\nat 11 hang 6\n",
        {"forward (Ann), Summer recipes"}, {Reply("(Ann), 1 sent")}},
+      // The client hangs as the replies are said: its entry box gives no
+      // answer, and the lines are said once it takes lines again, not lost.
+      {"hang as the status reply is said", "",
+       "at 10 say Cat: /Host find cat\nat 10.3 say Dan: /Host send status\nat 12.75 hang 20\n", {kFindMail},
+       {Reply("(Cat) find results sent"), Reply("Dan, 0 requests pending"), kOpen + "0 total commands pending"}},
       // The client hangs right after it took the mail, for longer than a
       // window may take: the confirmation it shows once it answers again is
       // the word on that mail, which is not sent a second time.

@@ -31,10 +31,11 @@ class DesktopRoom : public testing::FakeDriver {
     return pump_.WaitUntil(condition, limit, interval);
   }
   double Now() override { return desktop_.Now(); }
-  void SayInChat(std::string_view text) override {
+  ChatLine SayInChat(std::string_view text) override {
     said.emplace_back(text);
     saidAt.push_back(desktop_.Now());
     pump_.Wait(sayTakes);
+    return ChatLine::Went;
   }
 
   double sayTakes = 0.15;

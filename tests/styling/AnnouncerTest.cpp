@@ -91,6 +91,31 @@ TEST_F(AnnouncerTest, KeptLinesGoAtTheServicesEndOrWithTheNextLine) {
   EXPECT_EQ(driver.said, std::vector<std::string>{StyleChatLine("said")});
 }
 
+// A line the room's entry box does not take (the client hangs) is kept with
+// the lines after it; they go out in order once the box takes lines again,
+// before the next line or at a service's end.
+TEST_F(AnnouncerTest, LinesTheBoxDoesNotTakeAreKeptInOrder) {
+  for (const bool atServiceEnd : {false, true}) {
+    SCOPED_TRACE(atServiceEnd ? "at the service's end" : "with the next line");
+    testing::FakeDriver client;
+    Announcer lines(client);
+    client.boxTakesLines = false;
+    EXPECT_FALSE(lines.Announce("one"));
+    EXPECT_FALSE(lines.Announce("two"));
+    lines.SayAsTyped("typed");
+    EXPECT_TRUE(client.said.empty());
+    client.boxTakesLines = true;
+    if (atServiceEnd) {
+      const Announcer::ServiceScope service(lines);
+    } else {
+      EXPECT_TRUE(lines.Announce("three"));
+    }
+    std::vector<std::string> expected = {StyleChatLine("one"), StyleChatLine("two"), "typed"};
+    if (!atServiceEnd) expected.push_back(StyleChatLine("three"));
+    EXPECT_EQ(client.said, expected);
+  }
+}
+
 TEST_F(AnnouncerTest, StyleChatLineFillsTheBufferWithoutSaying) {
   const std::string line = announcer.StyleChatLine("abcdefgh");
   EXPECT_EQ(line, StyleChatLine("abcdefgh"));

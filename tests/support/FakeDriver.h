@@ -147,6 +147,9 @@ class FakeDriver : public Driver {
   // False: some other window stands in front of the room (ReadTranscript gives
   // the empty text, SayInChat only waits) until the room is shown again.
   bool roomInFront = true;
+  // False: the room's entry box takes no line (the client hangs); SayInChat
+  // gives NotTaken.
+  bool boxTakesLines = true;
   // Reads to come: while not empty, each ReadTranscript takes the front text
   // instead of `transcript` (and makes it the transcript).
   std::deque<std::string> readScript;
@@ -320,14 +323,20 @@ class FakeDriver : public Driver {
     }
     return LocateChatRoom() != 0 ? transcript : std::string();
   }
-  // A line reaches the room only while the room is in front.
-  void SayInChat(std::string_view text) override {
+  // A line reaches the room only while the room is in front and its entry
+  // box takes lines.
+  qv::ChatLine SayInChat(std::string_view text) override {
     log.push_back("say");
-    if (LocateChatRoom() != 0) {
+    qv::ChatLine fared = qv::ChatLine::NoRoom;
+    if (LocateChatRoom() != 0 && !boxTakesLines) {
+      fared = qv::ChatLine::NotTaken;
+    } else if (LocateChatRoom() != 0) {
       said.emplace_back(text);
       if (echoSaid) Say(signedOnName, text);
+      fared = qv::ChatLine::Went;
     }
     Wait(limits.afterChatLine);
+    return fared;
   }
 
   MailResult ComposeMail(std::string_view to, std::string_view subject, std::string_view text) override {

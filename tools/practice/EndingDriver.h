@@ -72,8 +72,8 @@ class EndingDriver final : public Driver {
 
   Hwnd LocateChatRoom() override { return inner_.LocateChatRoom(); }
   std::string ReadTranscript() override { return inner_.ReadTranscript(); }
-  void SayInChat(std::string_view text) override {
-    if (!ended_) inner_.SayInChat(text);
+  ChatLine SayInChat(std::string_view text) override {
+    return ended_ ? ChatLine::NoRoom : inner_.SayInChat(text);
   }
 
   MailResult ComposeMail(std::string_view recipient, std::string_view subject,
