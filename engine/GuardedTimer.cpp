@@ -14,6 +14,7 @@ GuardedTimer::GuardedTimer(WindowSystem& windows, Announcer& announcer, double i
 GuardedTimer::~GuardedTimer() {
   *alive_ = false;
   Disarm();
+  if (outer_ != nullptr && outer_->waiter_ == this) outer_->waiter_ = nullptr;
 }
 
 void GuardedTimer::SetEnabled(bool enabled) {
@@ -46,14 +47,29 @@ void GuardedTimer::Fire() {
   announcer_.RunWhenFree([this, alive] {
     if (!*alive) return;
     heldBack_ = false;
-    if (enabled_) {
-      running_ = true;
-      handler_();
-      if (!*alive) return;
-      running_ = false;
-    }
-    if (enabled_) Arm();
+    Start();
   });
+}
+
+void GuardedTimer::Start() {
+  if (enabled_ && outer_ != nullptr && outer_->running_) {
+    outer_->waiter_ = this;  // started by ResumeAfterOuter
+    return;
+  }
+  if (enabled_) {
+    auto alive = alive_;
+    running_ = true;
+    handler_();
+    if (!*alive) return;
+    running_ = false;
+    if (GuardedTimer* waiter = std::exchange(waiter_, nullptr)) waiter->ResumeAfterOuter();
+  }
+  if (enabled_) Arm();
+}
+
+void GuardedTimer::ResumeAfterOuter() {
+  // From the event loop, not from inside the handler that has just returned.
+  if (enabled_ && !running_ && !heldBack_) Arm();
 }
 
 }  // namespace qv

@@ -6,6 +6,12 @@
 // it returns (if the timer is still enabled), so ticks that would fall due
 // meanwhile are dropped, as Win32 drops a timer's ticks that find its handler
 // still busy, and the next tick comes one interval after the handler returned.
+//
+// A handler that waits long (the announcement cycle waits two minutes, ticks
+// running inside its wait) must not start inside another timer's handler:
+// there it would hold that handler, and every tick with it, for the whole
+// wait. Win32 does not promise the order in which two due timers come, so
+// `NeverInside` makes such a handler wait until the other one has returned.
 
 #include <functional>
 #include <memory>
@@ -24,6 +30,9 @@ class GuardedTimer {
   GuardedTimer& operator=(const GuardedTimer&) = delete;
 
   void SetEnabled(bool enabled);
+  // This timer's handler never starts while `outer`'s runs; it starts once
+  // `outer`'s has returned. `outer` must outlive this timer or be told first.
+  void NeverInside(GuardedTimer& outer) { outer_ = &outer; }
   bool Enabled() const { return enabled_; }
   bool Running() const { return running_; }
 
@@ -31,6 +40,8 @@ class GuardedTimer {
   void Arm();
   void Disarm();
   void Fire();
+  void Start();
+  void ResumeAfterOuter();
 
   WindowSystem& windows_;
   Announcer& announcer_;
@@ -40,6 +51,8 @@ class GuardedTimer {
   bool running_ = false;
   bool heldBack_ = false;
   int platformId_ = 0;
+  GuardedTimer* outer_ = nullptr;   // see NeverInside
+  GuardedTimer* waiter_ = nullptr;  // a timer waiting for this one's handler to return
   // Shared with callbacks that may outlive this object in a pump's queue.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -36,6 +36,7 @@ Program::Program(HINSTANCE instance)
   MainWindow::Register(instance);
   SplashWindow::Register(instance);
   HelpWindow::Register(instance);
+  timer2_.NeverInside(timer1_);
   main_.Attach(console_, timer1_, timer2_, [this] { console_.Form_Unload(); });
   console_.OnUnloaded([] { End(); });
 }

@@ -132,6 +132,29 @@ TEST_F(TimerInterplayTest, TicksRunDuringTheCycleButNeverInsideItsLines) {
   EXPECT_NE(std::find(order.begin(), order.end(), "tick after 2 lines"), order.end());
 }
 
+// Win32 hands out two due timers in either order, so the cycle may fall due
+// while a tick runs. Started inside the tick, its two-minute wait would hold
+// that tick, and every tick after it, for the whole wait.
+TEST_F(TimerInterplayTest, TheCycleDueWhileATickRunsStartsAfterIt) {
+  std::vector<double> tickAt;
+  GuardedTimer timer1(desktop, announcer, 1.0, [&] {
+    tickAt.push_back(desktop.Now());
+    room.Wait(2.0);  // a tick that waits for the client
+  });
+  GuardedTimer timer2(desktop, announcer, 0.001, [&] { AnnouncePending(state, room, announcer); });
+  timer2.NeverInside(timer1);
+  timer1.SetEnabled(true);
+  desktop.Schedule(1.5, [&] { timer2.SetEnabled(true); });  // falls due inside the first tick
+  desktop.RunUntil(60.0);
+  timer1.SetEnabled(false);
+  timer2.SetEnabled(false);
+  // A tick every 3 s (2 s of waiting, then the interval) all along; the
+  // cycle's wait itself runs on past the end of the run.
+  ASSERT_GE(tickAt.size(), 2u);
+  EXPECT_NEAR(tickAt[1], 4.0, 0.01);
+  EXPECT_EQ(std::count_if(tickAt.begin(), tickAt.end(), [](double at) { return at < 60.0; }), 20);
+}
+
 TEST_F(TimerInterplayTest, StopDuringTheWaitStillSaysTheLinesOnceAndStartAddsNoCycle) {
   GuardedTimer timer2(desktop, announcer, 0.001, [&] { AnnouncePending(state, room, announcer); });
   timer2.SetEnabled(true);

@@ -32,6 +32,7 @@ World::World(const Scenario& scenario, TimeLimits limits)
       start_({desktop_, driver_, announcer_, console_, window_, splash_, [this] { return LongTimeText(); }}) {
   desktop_.SetWallClockStart(static_cast<double>(scenario.clockSeconds));
   aolDriver_.SetOwnWindow(window_.Handle());
+  timer2_.NeverInside(timer1_);
   // Closing the main window unloads it; then the program has ended.
   window_.Attach(timer1_, timer2_, [this] {
     announcer_.RunWhenFree([this] {
