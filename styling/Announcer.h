@@ -52,6 +52,8 @@ class Announcer {
   void AnnounceLastNow(std::string_view text);
 
   bool Busy() const { return busy_; }
+  // Lines kept (see Announce and ServiceScope) and not yet said.
+  bool HoldsLines() const { return !kept_.empty(); }
 
   // While a mail service of the server has the room out of sight (the
   // mailbox, a mail or a compose window in front), an operator command that

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/practice/PracticeFixture.h"
@@ -38,6 +39,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeptCase{"HangPastTheWaitForTheMailbox", "at 15 hang 40\n", 55},
                       KeptCase{"ClientGoesWhileTheErrorIsUp", "at 20 quitclient\nat 30 startclient\n", 30}),
     [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+// The operator brings the mailbox in front while the reply's line is typed
+// (the click runs inside the fade), after Stop and Start clicked around the
+// refusal: the reply and the Start line cut off with it are said by the next
+// tick, with the room brought back, not dropped. Cut down from a long soak.
+TEST(KeptRepliesByTheAnnouncer, ALineWhoseRoomGoesWhileItIsTypedIsSaidByTheNextTick) {
+  const PracticeRun run(
+    "signon DJ Øle\n"
+    "newmail Movie quotes\n"
+    "newmail Crème brûlée\n"
+    "newmail Star charts\n"
+    "newmail Poems 100%\n"
+    "newmail Jokes [old]\n"
+    "newmail Tax #forms\n"
+    "newmail Bike repair\n"
+    "refuse Fullbox2\n"
+    "confirm\n"
+    "pace 0.036\n"
+    "setting new\n"
+    "at 0.500 click splash\n"
+    "at 3.000 open newmail\n"
+    "at 4.000 click getlist\n"
+    "at 6.000 front chat\n"
+    "at 7.000 click start\n"
+    "at 26.549 click start\n"
+    "at 39.776 say KimWAE: /dj Øle send 7\n"
+    "at 43.476 say zoëWAF: /DJ Øle send 5\n"
+    "at 58.209 click start\n"
+    "at 63.329 say TomWAK: /dj Øle send list\n"
+    "at 138.402 say Fullbox2: /dj Øle send 02\n"
+    "at 141.614 click start\n"
+    "at 169.617 click start\n"
+    "at 172.183 open newmail\n"
+    "end 420.000\n");
+  std::vector<std::string> after;  // the server's lines from the last Start on
+  for (const auto& line : run.report["room"])
+    if (line["name"] == "DJ \xC3\x98le" && line["t"].get<double>() > 170.0) after.push_back(line["text"].get<std::string>());
+  ASSERT_GE(after.size(), 5u);
+  EXPECT_EQ(after[3], Framed("\"/DJ \xC3\x98le Find\" for finds"));
+  EXPECT_EQ(after[4], Reply("Fullbox2 mailbox is full"));
+  EXPECT_EQ(std::count(after.begin(), after.end(), Reply("Fullbox2 mailbox is full")), 1);
+}
 
 }  // namespace
 }  // namespace qv::practice::test
