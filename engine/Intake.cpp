@@ -175,20 +175,6 @@ std::size_t FindAnchor(std::string_view transcript, std::string_view anchor, std
   return FindLast(transcript, anchor);
 }
 
-// Where the lines after the anchor begin in a transcript that does not hold
-// the anchor but begins with its last lines (the lines before them have
-// scrolled away); npos when it does not.
-std::size_t AfterAnchorTailAtTop(std::string_view transcript, std::string_view anchor) {
-  for (std::size_t lineBreak = anchor.find(kLineBreak); lineBreak != std::string_view::npos;
-       lineBreak = anchor.find(kLineBreak, lineBreak + 1)) {
-    const std::string_view tail = anchor.substr(lineBreak + 1);
-    if (transcript.substr(0, tail.size()) == tail &&
-        (transcript.size() == tail.size() || transcript[tail.size()] == kLineBreak))
-      return tail.size();
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
 Flow TakeChatCommands(ServerState& state, Driver& driver) {
@@ -203,27 +189,10 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   // shorter than that has nothing to cut.
   const std::string_view anchor = state.Text6;
   const std::size_t found = FindAnchor(whole, anchor, readEnd);
-  std::size_t cut = found == std::string_view::npos ? anchor.size() - 1 : found + anchor.size();
-  bool cutAtALine = found != std::string_view::npos;
-  // An anchor taken from an earlier room that this one does not hold: the
-  // lines before it are gone (the client started again with an empty room,
-  // or another room is in front), so every line here came after it, but for
-  // the anchor's own last lines where they still stand at the top. Cut at
-  // the anchor's length, a new room would end every tick until it held that
-  // much text, and the lines in that much would never be taken. An empty
-  // transcript is no room to go by (a client that does not answer reads so).
-  std::string newRoom;
-  if (!cutAtALine && anchor != kAnchorPlaceholder && !whole.empty()) {
-    cut = AfterAnchorTailAtTop(whole, anchor);
-    cutAtALine = true;
-    if (cut == std::string_view::npos) {
-      newRoom.reserve(whole.size() + 1);
-      newRoom += kLineBreak;  // its first line then begins as every other one
-      newRoom += whole;
-    }
-  }
-  if (newRoom.empty() && cut > whole.size()) return Flow::EndTick;
-  const std::string_view fresh = newRoom.empty() ? whole.substr(cut) : std::string_view(newRoom);
+  const std::size_t cut =
+      found == std::string_view::npos ? anchor.size() - 1 : found + anchor.size();
+  if (cut > whole.size()) return Flow::EndTick;
+  const std::string_view fresh = whole.substr(cut);
 
   // Lines: each begins with its line break and runs to the next one. Text
   // before the first line break is the tail of a line taken before. New text
@@ -232,7 +201,7 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   // lies anywhere, mostly inside a line: such a piece is no line (read as
   // one, its screen name would be a stranger's).
   std::size_t lineStart = fresh.size() < 2 ? std::string_view::npos : fresh.find(kLineBreak);
-  if (fresh.size() >= 2 && lineStart == std::string_view::npos && cutAtALine) lineStart = 0;
+  if (fresh.size() >= 2 && lineStart == std::string_view::npos && found != std::string_view::npos) lineStart = 0;
 
   std::optional<CommandPatterns> patterns;
   for (;;) {

@@ -142,47 +142,6 @@ TEST_F(IntakeTest, WhereTheNewTextBegins) {
   }
 }
 
-TEST_F(IntakeTest, ARoomWithoutTheAnchorIsReadFromItsFirstLine) {
-  // The anchor stood in the room the client had before it started again, or
-  // before the operator went to another room: each line here is new, but for
-  // the anchor's own last lines where they still stand at the top (the lines
-  // before them scrolled away).
-  const std::string anchor = "\rA:  /Zed send 4\rB:  /Zed send list\rC:  /Zed send status\rD:  hi\rE:  ho";
-  struct Case {
-    std::string name;
-    std::string transcript;
-    std::vector<std::string> send, list, status;
-  };
-  const Case cases[] = {
-      {"new room, one line", "Zoe:  /Zed send list", {}, {"Zoe"}, {}},
-      {"new room, a few lines", Lines({"Zoe:  /Zed send 1", "Sam:  /Zed send list", "Kim:  /Zed send status"}),
-       {"(Zoe),    Send 1"}, {"Sam"}, {"Kim"}},
-      {"the anchor's last lines at the top",
-       Lines({"C:  /Zed send status", "D:  hi", "E:  ho", "Zoe:  /Zed send list"}), {}, {"Zoe"}, {}},
-      {"the anchor without its first line break at the top",
-       Lines({"A:  /Zed send 4", "B:  /Zed send list", "C:  /Zed send status", "D:  hi", "E:  ho",
-              "Zoe:  /Zed send list"}),
-       {}, {"Zoe"}, {}},
-      {"a line like the anchor's last but longer",
-       Lines({"E:  hold on", "Zoe:  /Zed send list"}), {}, {"Zoe"}, {}},
-  };
-  for (const Case& c : cases) {
-    state = ServerState{};
-    state.Text15 = "Zed";
-    SetMailCount(20);
-    state.Text6 = anchor;
-    driver.transcript = c.transcript;
-    EXPECT_EQ(Tick(), Flow::Continue) << c.name;
-    ExpectQueues(c.send, c.list, {}, c.status, c.name);
-
-    // And the next tick takes only what comes after.
-    ServeAll();
-    driver.Say("New", "/Zed send list");
-    EXPECT_EQ(Tick(), Flow::Continue) << c.name;
-    ExpectQueues({}, {"New"}, {}, {}, c.name);
-  }
-}
-
 TEST_F(IntakeTest, RoomGoneAtTheSecondReadingTakesNoLineTwice) {
   const std::string room = Lines({"Room", "Old:  x", "Bob:  hello there", "Ann:  /Zed send list"});
   driver.readScript = {room, ""};

@@ -222,25 +222,19 @@ TEST_F(IntakeTest, NewTextWithoutLineBreakIsOneLineFromItsFirstCharacter) {
 // the anchor's length lands inside a line, and that piece is no line. Read
 // as one, its screen name would be a stranger's, who would get the mail.
 TEST_F(IntakeTest, AfterALostAnchorAPieceOfALineIsNoLine) {
-  // The placeholder at start cuts at 4, inside the first line: "17P:  ..."
-  // is no line. An anchor of an earlier room that this room does not hold
-  // has the room read from its first line, whole: the name is the speaker's.
   struct Row {
-    const char* anchor;
     const char* transcript;
     std::vector<std::string> list;
   };
   const Row rows[] = {
-      {kAnchorPlaceholder, "Raj17P:  /Zed send list", {}},
-      {kAnchorPlaceholder, "Raj17P:  /Zed send list\rAnn:  /Zed send list", {"Ann"}},
-      {"\rQx", "Raj17P:  /Zed send list", {"Raj17P"}},
-      {"\rQx", "Raj17P:  /Zed send list\rAnn:  /Zed send list", {"Raj17P", "Ann"}},
+      {"Raj17P:  /Zed send list", {}},
+      {"Raj17P:  /Zed send list\rAnn:  /Zed send list", {"Ann"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.transcript);
     state = ServerState();
     state.Text15 = "Zed";
-    state.Text6 = row.anchor;
+    state.Text6 = "\rQx";  // not there: the cut is at 2, "j17P:  /Zed send list"
     driver.transcript = row.transcript;
     Tick();
     EXPECT_EQ(state.List4.Entries(), row.list);
