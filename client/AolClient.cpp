@@ -216,6 +216,7 @@ void AolClient::Build() {
 void AolClient::Quit() {
   if (!running_) return;
   running_ = false;
+  ownLinesOnTheWay_ = 0;  // their reactions never run
   *alive_ = false;
   alive_ = std::make_shared<bool>(true);
   for (WindowId w : topLevel_) host_.Destroy(w);
@@ -292,7 +293,11 @@ std::string AolClient::Transcript() { return host_.Text(TranscriptField()); }
 
 void AolClient::ShowOwnLine(const std::string& line) {
   record_.said.push_back({host_.Now(), line});
-  Later([this, line] { AppendTranscript(Speaker(), StripMarkup(line)); });
+  ++ownLinesOnTheWay_;
+  Later([this, line] {
+    --ownLinesOnTheWay_;
+    AppendTranscript(Speaker(), StripMarkup(line));
+  });
 }
 
 void AolClient::MemberSays(std::string_view name, std::string_view message) {

@@ -92,6 +92,10 @@ class AolClient {
 
   const ClientConfig& Config() const { return config_; }
   const ClientRecord& Record() const { return record_; }
+  // Lines the entry box sent that the transcript does not show yet: the room
+  // has them; the client shows its own line after its reaction delay, and a
+  // client that ends before then never shows it.
+  int OwnLinesOnTheWay() const { return ownLinesOnTheWay_; }
   WindowId Frame() const;
   WindowId MdiArea() const;
   WindowId ChatRoom() const { return chat_; }
@@ -168,6 +172,7 @@ class AolClient {
   ClientHost& host_;
   ClientConfig config_;
   ClientRecord record_;
+  int ownLinesOnTheWay_ = 0;
   // Reactions still queued in the host's pump check this before they run;
   // every run of the client (StartAgain) has its own.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,14 +1,15 @@
 // The client's quit is held back right after it took a mail: a client that
 // ends then leaves nothing from which the server could tell whether the mail
 // went. A paced client's notice that the mail went comes up with its title
-// first, and is that notice already.
+// first, and is that notice already. Held back too while one of the server's
+// lines is on its way from the entry box to the transcript.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "tests/soak/Plans.h"
 #include "tools/practice/Scenario.h"
 #include "tools/practice/World.h"
 #include "tools/soak/Keys.h"
@@ -17,11 +18,7 @@
 namespace qv::soak {
 namespace {
 
-std::string TimeText(double t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", t);
-  return text;
-}
+using testing::TimeText;
 
 // A list request served by a paced client that confirms every new mail; the
 // quit candidates (stand-ins at `quits`) come after the request, the client
@@ -60,6 +57,29 @@ TEST(Quit, IsHeldBackWhileThePacedNoticeOfATakenMailIsStillComing) {
   const SoakResult result = RunPlan(ListRequestPlan({early, early + 3}));
   EXPECT_EQ(result.scenario.find("at " + TimeText(early) + " quitclient"), std::string::npos);
   EXPECT_NE(result.scenario.find("at " + TimeText(early + 3) + " quitclient"), std::string::npos);
+  EXPECT_TRUE(result.verdict.Holds()) << (result.verdict.notes.empty() ? "" : result.verdict.notes[0]);
+}
+
+TEST(Quit, IsHeldBackWhileTheServersLineIsOnItsWayToTheRoom) {
+  // The operator brings the mailbox back in front of the refusal's windows at
+  // 30; the server then says that Fullbox1's mailbox is full, and the client,
+  // slow by then, shows the line two seconds after its entry box sent it.
+  const std::string more = "at 25 slow 2\nat 30 open newmail\n";
+  practice::Json ran;
+  RunPlan(testing::RefusedForwardPlan(more, Plan::StandIn::What::Quit, {}), &ran);
+  double shown = 0;
+  for (const auto& line : ran["room"])
+    if (line["text"].get<std::string>().find("Fullbox1 mailbox is full") != std::string::npos)
+      shown = line["t"].get<double>();
+  ASSERT_GT(shown, 30);
+
+  // A quit a second before the client shows the line would leave it in no
+  // transcript, though the room heard it; the quit comes three seconds on.
+  const double onItsWay = std::round(shown * 1000 - 1000) / 1000;
+  const SoakResult result =
+      RunPlan(testing::RefusedForwardPlan(more, Plan::StandIn::What::Quit, {onItsWay, onItsWay + 3}));
+  EXPECT_EQ(result.scenario.find("at " + TimeText(onItsWay) + " quitclient"), std::string::npos);
+  EXPECT_NE(result.scenario.find("at " + TimeText(onItsWay + 3) + " quitclient"), std::string::npos);
   EXPECT_TRUE(result.verdict.Holds()) << (result.verdict.notes.empty() ? "" : result.verdict.notes[0]);
 }
 

@@ -51,6 +51,7 @@ class World {
   ServerState& State() { return state_; }
   HeadlessMainWindow& MainWindow() { return window_; }
   AolDriver& ClientDriver() { return aolDriver_; }
+  const AolClient& Client() const { return *client_; }
   HeadlessSplash& Splash() { return splash_; }
   InMemorySettingsStore& Settings() { return settings_; }
   ProgramStart& Start() { return start_; }

@@ -46,7 +46,9 @@ struct Plan {
   //   finds the caption its command leaves only once that command has ended);
   // - Quit: the client quits, but not right after it took a mail the server
   //   has not seen go yet: a client that ends then leaves nothing from which
-  //   any program outside it could tell whether the mail went;
+  //   any program outside it could tell whether the mail went; nor while
+  //   one of the server's lines is on its way from the entry box to the
+  //   transcript (the room heard it, the client that ends never shows it);
   // - CloseError: the operator closes the error windows, but not one that
   //   came up in the last second (no one sees and closes a window that fast,
   //   and the server reads its text as it comes);

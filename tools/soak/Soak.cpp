@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "client/AolClient.h"
 #include "client/ClientTexts.h"
 #include "client/DesktopClientHost.h"
 #include "tools/practice/World.h"
@@ -37,6 +38,8 @@ struct Sight {
   // only once its text is there.
   std::set<Hwnd> notices;
   bool mailConfirmed = false;   // the client's notice that a mail was sent
+  // A line the client's entry box sent and its transcript does not show yet.
+  bool ownLineOnTheWay = false;
 };
 
 bool StartsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
@@ -67,9 +70,11 @@ bool Within(const std::set<Hwnd>& some, const std::set<Hwnd>& all) {
 // Whether the client may quit now: not while it has just taken a mail that
 // the server has not seen go yet (a mail window that closed in the last
 // second, its notice that the mail went, also one still getting its text, an
-// error window that just came up).
+// error window that just came up), nor while one of the server's lines is on
+// its way to the transcript: the room heard that line as the entry box sent
+// it, but a client that ends before it shows the line leaves no trace of it.
 bool MayQuit(const Sight& before, const Sight& now) {
-  return Within(before.mailWindows, now.mailWindows) && !now.mailConfirmed &&
+  return Within(before.mailWindows, now.mailWindows) && !now.mailConfirmed && !now.ownLineOnTheWay &&
          Within(now.notices, before.notices) && Within(now.errorWindows, before.errorWindows);
 }
 
@@ -88,6 +93,7 @@ void ScheduleStandIns(const Plan& plan, practice::Scenario& scenario, practice::
   auto done = std::make_shared<std::set<int>>();  // groups whose action was made
   const ServerState& state = world.State();
   Desktop& desktop = world.Screen();
+  const AolClient& client = world.Client();
   // Times are whole milliseconds, as the scenario writes them; the world
   // is looked at exactly when the scenario's stand-in click is due.
   const auto slotAt = [&slots](double t) {
@@ -107,9 +113,10 @@ void ScheduleStandIns(const Plan& plan, practice::Scenario& scenario, practice::
       desktop.Schedule(first != slots.end() ? first->first : standIn.t - kFirstLook,
                        [&desktop, before] { *before = SeeAll(desktop); });
     }
-    desktop.Schedule(slot->first, [&state, &desktop, &made, done, before, action, standIn, i] {
+    desktop.Schedule(slot->first, [&state, &desktop, &client, &made, done, before, action, standIn, i] {
       if (done->count(standIn.group) != 0) return;
-      const Sight now = SeeAll(desktop);
+      Sight now = SeeAll(desktop);
+      now.ownLineOnTheWay = client.OwnLinesOnTheWay() > 0;
       const bool hung = desktop.Hung(DesktopClientHost::kClientProgram);
       bool go = false;
       switch (standIn.what) {
