@@ -50,6 +50,7 @@ bool Announcer::Untaken(ChatLine fared) const {
 bool Announcer::SayAfterKept(std::optional<Line> last) {
   std::deque<Line> lines = std::move(kept_);
   kept_.clear();
+  std::size_t keptLeft = lines.size();
   if (last) lines.push_back(std::move(*last));
   busy_ = true;
   struct Release {
@@ -60,8 +61,16 @@ bool Announcer::SayAfterKept(std::optional<Line> last) {
     Release release{*this};
     while (!lines.empty()) {
       const Line& line = lines.front();
-      if (Untaken(driver_.SayInChat(line.styled ? StyleChatLine(line.text) : line.text))) break;
+      const ChatLine fared = driver_.SayInChat(line.styled ? StyleChatLine(line.text) : line.text);
+      // A kept line waits for the room whoever says the next line; the new
+      // line behind it that finds no room outside a service goes nowhere.
+      if (keptLeft > 0 && fared == ChatLine::NoRoom) {
+        if (last && services_ == 0) lines.pop_back();
+        break;
+      }
+      if (Untaken(fared)) break;
       lines.pop_front();
+      if (keptLeft > 0) --keptLeft;
     }
   }
   // Before any line kept while these were said.

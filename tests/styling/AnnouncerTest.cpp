@@ -91,6 +91,22 @@ TEST_F(AnnouncerTest, KeptLinesGoAtTheServicesEndOrWithTheNextLine) {
   EXPECT_EQ(driver.said, std::vector<std::string>{StyleChatLine("said")});
 }
 
+// Kept lines are not lost to a line said while the room is still away outside
+// a service (the announcement cycle's, an operator command's): that line goes
+// nowhere, and they wait for the room.
+TEST_F(AnnouncerTest, KeptLinesOutlastALineSaidWithoutARoom) {
+  {
+    const Announcer::ServiceScope service(announcer);
+    driver.roomInFront = false;
+    announcer.Announce("kept");
+  }
+  EXPECT_FALSE(announcer.Announce("no room"));
+  EXPECT_TRUE(announcer.HoldsLines());
+  driver.roomInFront = true;
+  announcer.Announce("next");
+  EXPECT_EQ(driver.said, (std::vector<std::string>{StyleChatLine("kept"), StyleChatLine("next")}));
+}
+
 // A line the room's entry box does not take (the client hangs) is kept with
 // the lines after it; they go out in order once the box takes lines again,
 // before the next line or at a service's end.
