@@ -82,5 +82,22 @@ TEST(KeptRepliesByTheAnnouncer, ALineWhoseRoomGoesWhileItIsTypedIsSaidByTheNextT
   EXPECT_EQ(std::count(after.begin(), after.end(), Reply("Fullbox2 mailbox is full")), 1);
 }
 
+// The operator's Stop-taking line, said while the server waits behind the
+// refusal's windows, is kept; the client then goes, and the operator's
+// Now-taking line, said to no client outside any service, goes nowhere, but
+// must not take the kept line with it: that one is said once the client is
+// back, before the reply.
+TEST(KeptRepliesByTheAnnouncer, AKeptLineOutlastsALineSaidWithNoClient) {
+  const PracticeRun run(std::string(kClientSetup) + "refuse Full Box\n" + kStarted +
+                        "at 10 say Full Box: /Host send 1\n"
+                        "at 15 click requests\nat 20 quitclient\nat 25 click requests\nat 30 startclient\n"
+                        "end 120\n");
+  std::vector<std::string> back;  // the server's lines from the client's return on
+  for (const auto& line : run.report["room"])
+    if (line["name"] == "Host" && line["t"].get<double>() >= 30) back.push_back(line["text"].get<std::string>());
+  EXPECT_EQ(back, (std::vector<std::string>{Framed("Quorvane Stopped Taking Requests"),
+                                            Reply("Full Box mailbox is full")}));
+}
+
 }  // namespace
 }  // namespace qv::practice::test
