@@ -1,8 +1,11 @@
 #include "engine/Intake.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "driver/Text.h"
 #include "engine/TextSearch.h"
@@ -75,13 +78,14 @@ std::string_view MessageOf(std::string_view line) {
   return Tail(line, line.size() - (c + 2));
 }
 
-// The speaker of a chat line: everything between its first character (the
-// leading line break) and its first ":". None without a colon, with the colon
-// first, or with nothing before it: a command needs someone to answer.
-std::optional<std::string_view> ScreenNameOf(std::string_view line) {
+// The speaker of a chat line: everything between its leading line break and
+// its first ":" (from its first character for a room's very first line, which
+// has no line break before it). None without a colon, or with nothing before
+// it: a command needs someone to answer.
+std::optional<std::string_view> ScreenNameOf(std::string_view line, std::size_t nameFrom) {
   const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos || colon < 2) return std::nullopt;
-  return line.substr(1, colon - 1);
+  if (colon == std::string_view::npos || colon <= nameFrom) return std::nullopt;
+  return line.substr(nameFrom, colon - nameFrom);
 }
 
 // The ban text holds a blank, the name and a comma in a row; letter case counts.
@@ -110,10 +114,10 @@ std::string Entry(std::string_view name, std::string_view middle, std::string_vi
   return entry;
 }
 
-void TakeCommand(ServerState& state, Command command, std::string_view line,
+void TakeCommand(ServerState& state, Command command, std::string_view line, std::size_t nameFrom,
                  std::string_view message, std::size_t triggerLength) {
   if (command == Command::None) return;
-  const std::optional<std::string_view> name = ScreenNameOf(line);
+  const std::optional<std::string_view> name = ScreenNameOf(line, nameFrom);
   if (!name) return;
   const std::string_view value = AfterFirst(message, triggerLength + kCommandOverhead);
   switch (command) {
@@ -165,48 +169,115 @@ bool EndsAt(std::string_view transcript, std::string_view piece, std::size_t end
          transcript.substr(end - piece.size(), piece.size()) == piece;
 }
 
-// Where the anchor stands in the transcript (an empty one at 0): where the
-// previous reading ended, or else its last occurrence. The same lines said
-// again (a flood, a bot) put copies of the anchor before its own place, and
-// reading on from a copy would take the lines after it a second time.
+// Where the anchor stands in the transcript: where the previous reading
+// ended, or else its last occurrence. The same lines said again (a flood, a
+// bot) put copies of the anchor before its own place, and reading on from a
+// copy would take the lines after it a second time.
 std::size_t FindAnchor(std::string_view transcript, std::string_view anchor, std::size_t readEnd) {
-  if (anchor.empty()) return 0;
   if (EndsAt(transcript, anchor, readEnd)) return readEnd - anchor.size();
   return FindLast(transcript, anchor);
+}
+
+// Where the new text begins when the anchor no longer stands whole in its
+// room (its top was trimmed away, or a flood pushed it out): right after the
+// last occurrence of the longest tail of the anchor that begins at one of its
+// line breaks and holds a line. Every line after that occurrence came after
+// the anchor's own last line, so none is taken twice; one may be passed over
+// where a later line repeats the tail. npos if no such tail stands there.
+std::size_t AfterAnchorTail(std::string_view transcript, std::string_view anchor) {
+  for (std::size_t lineBreak = anchor.find(kLineBreak, 1); lineBreak != std::string_view::npos;
+       lineBreak = anchor.find(kLineBreak, lineBreak + 1)) {
+    const std::string_view tail = anchor.substr(lineBreak);
+    if (tail.size() < 2) break;
+    const std::size_t found = FindLast(transcript, tail);
+    if (found != std::string_view::npos) return found + tail.size();
+  }
+  return std::string_view::npos;
+}
+
+// The other room windows the intake keeps a place in; the one left longest
+// ago is forgotten first.
+constexpr std::size_t kRememberedRooms = 8;
+
+// Makes `room` the room the anchor belongs to, and gives where the previous
+// reading of it ended. The room left keeps its place; a room read before gets
+// its place back; a room window never read gets the empty anchor, so that it
+// is read from its start. The room read first of all keeps the anchor it has.
+std::size_t EnterRoom(ServerState& state, Hwnd room) {
+  if (room == state.anchorRoom) return state.Text1.size();
+  const Hwnd left = std::exchange(state.anchorRoom, room);
+  if (left == 0) return state.Text1.size();
+  std::vector<RoomPlace>& rooms = state.otherRooms;
+  RoomPlace back{room, {}, 0};
+  const auto known = std::find_if(rooms.begin(), rooms.end(),
+                                  [room](const RoomPlace& place) { return place.room == room; });
+  if (known != rooms.end()) {
+    back = std::move(*known);
+    rooms.erase(known);
+  }
+  if (rooms.size() == kRememberedRooms) rooms.erase(rooms.begin());
+  rooms.push_back({left, std::move(state.Text6), state.Text1.size()});
+  state.Text6 = std::move(back.anchor);
+  return back.readEnd;
+}
+
+// Where the new text begins in a transcript of the anchor's room.
+struct Cut {
+  std::size_t at = 0;         // the new text is the transcript from here on
+  bool fromLineBreak = false;  // text before the new text's first line break is passed over
+};
+
+Cut CutAtAnchor(std::string_view transcript, std::string_view anchor, std::size_t readEnd) {
+  // An empty anchor: the room is read from its start.
+  if (anchor.empty()) return {0, false};
+  const std::size_t found = FindAnchor(transcript, anchor, readEnd);
+  if (found != std::string_view::npos) return {found + anchor.size(), false};
+  const std::size_t afterTail = AfterAnchorTail(transcript, anchor);
+  if (afterTail != std::string_view::npos) return {afterTail, false};
+  return {0, true};
 }
 
 }  // namespace
 
 Flow TakeChatCommands(ServerState& state, Driver& driver) {
-  // Read straight into the transcript buffer; only the intake writes it.
-  const std::size_t readEnd = state.Text1.size();
-  state.Text1 = driver.ReadTranscript();
+  // The room is looked up around the reading: a room window that changed in
+  // between gives no lines this tick, and every room keeps its own place.
+  const Hwnd room = driver.LocateChatRoom();
+  std::string transcript = driver.ReadTranscript();
+  if (driver.LocateChatRoom() != room) return Flow::Continue;
+  // Without a room in front there is nothing to read, and no service can be
+  // done with the room away: the tick ends.
+  if (room == 0) return Flow::EndTick;
+  const std::size_t readEnd = EnterRoom(state, room);
+  // Into the transcript buffer; only the intake writes it.
+  state.Text1 = std::move(transcript);
   const std::string_view whole = state.Text1;
-
-  // The new text begins right after the anchor. An anchor that is not there
-  // counts as found at 0, so the new text then begins at the anchor's length
-  // (the placeholder at start skips the first four characters); a transcript
-  // shorter than that has nothing to cut.
   const std::string_view anchor = state.Text6;
-  const std::size_t found = FindAnchor(whole, anchor, readEnd);
-  const std::size_t cut =
-      found == std::string_view::npos ? anchor.size() - 1 : found + anchor.size();
-  if (cut > whole.size()) return Flow::EndTick;
-  const std::string_view fresh = whole.substr(cut);
+  // A room that reads empty while the anchor has text in it does not answer
+  // (a client that hangs): the tick ends. A new room with nothing said in it
+  // yet has nothing to take, and the services go on.
+  if (whole.empty()) return anchor.empty() ? Flow::Continue : Flow::EndTick;
+
+  const Cut cut = CutAtAnchor(whole, anchor, readEnd);
+  const std::string_view fresh = whole.substr(cut.at);
 
   // Lines: each begins with its line break and runs to the next one. Text
-  // before the first line break is the tail of a line taken before. New text
-  // without any line break is one line from its first character; one
-  // character or none holds no line. Where the anchor was not found the cut
-  // lies anywhere, mostly inside a line: such a piece is no line (read as
-  // one, its screen name would be a stranger's).
+  // before the first line break is the tail of a line taken before, or a
+  // line passed over where the anchor is gone. New text without any line
+  // break right after the anchor is one line from its first character; one
+  // character or none holds no line. A room read from its start begins with
+  // its very first line, which has no line break before it: its speaker's
+  // name begins at its first character.
   std::size_t lineStart = fresh.size() < 2 ? std::string_view::npos : fresh.find(kLineBreak);
-  if (fresh.size() >= 2 && lineStart == std::string_view::npos && found != std::string_view::npos) lineStart = 0;
+  const bool roomsFirstLine = cut.at == 0 && anchor.empty() && fresh.size() >= 2 && fresh.front() != kLineBreak;
+  if (roomsFirstLine || (fresh.size() >= 2 && lineStart == std::string_view::npos && !cut.fromLineBreak))
+    lineStart = 0;
 
   std::optional<CommandPatterns> patterns;
   for (;;) {
     driver.ProcessPendingEvents();
     if (lineStart == std::string_view::npos) break;
+    const std::size_t nameFrom = roomsFirstLine && lineStart == 0 ? 0 : 1;
     std::size_t lineEnd = fresh.find(kLineBreak, lineStart + 1);
     if (lineEnd == std::string_view::npos) lineEnd = fresh.size();
     const std::string_view line = fresh.substr(lineStart, lineEnd - lineStart);
@@ -221,32 +292,19 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
     if (state.Command4 == kCaptionRequestsOff) break;
     // Every command pattern begins with "/": other messages need no tests.
     if (message.empty() || message.front() != '/') continue;
-    TakeCommand(state, Recognise(Upper(message), *patterns), line, message,
+    TakeCommand(state, Recognise(Upper(message), *patterns), line, nameFrom, message,
                 patterns->trigger.size());
   }
   return Flow::Continue;
 }
 
 Flow MoveChatAnchor(ServerState& state, Driver& driver) {
-  const std::string transcript = driver.ReadTranscript();
-  const std::string_view read = AnchorOf(state.Text1);
-  // With the room gone from the front since the intake read it (a window of
-  // the client's or the operator's in front, a client that hangs) the anchor
-  // is the end of what the intake read: an anchor left where it was would
-  // have the next tick take those lines a second time.
-  if (transcript.empty()) {
-    if (!state.Text1.empty()) state.Text6 = std::string(read);
-    return Flow::Continue;
-  }
   driver.ProcessPendingEvents();
-  // Lines that came while the intake ran have not been read yet: the anchor
-  // stays at the end of what the intake read, so the next tick takes them. Only
-  // when that piece no longer stands in the room (another room, a cleared
-  // transcript) does the anchor come from the transcript as it is now.
-  const bool readStillThere =
-      !state.Text1.empty() && (EndsAt(transcript, read, state.Text1.size()) ||
-                               FindFirst(transcript, read) != std::string_view::npos);
-  state.Text6 = std::string(readStillThere ? read : AnchorOf(transcript));
+  // The anchor is the tail of what the intake read, and belongs to the room
+  // it read. Lines that came while the intake ran lie after it, so the next
+  // tick takes them; a room that went from the front meanwhile, or another
+  // room in front now, leaves the anchor with its own room.
+  if (!state.Text1.empty()) state.Text6 = std::string(AnchorOf(state.Text1));
   return Flow::Continue;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/WindowSystem.h"
 #include "engine/ListBox.h"
 
 namespace qv {
@@ -16,6 +17,14 @@ inline constexpr const char* kCaptionStop = "Stop";
 inline constexpr const char* kCaptionRequestsOn = "Requests on";
 inline constexpr const char* kCaptionRequestsOff = "Requests off";
 inline constexpr const char* kAnchorPlaceholder = "Text6";
+
+// Where the intake stands in a chat room window it read before and that is
+// not in front now: its anchor, and how long its transcript was then.
+struct RoomPlace {
+  Hwnd room = 0;
+  std::string anchor;
+  std::size_t readEnd = 0;
+};
 
 // Which window layout the operator's mailbox has.
 enum class MailboxLayout { None, NewMail, Flashmail };
@@ -35,6 +44,12 @@ struct ServerState {
   std::string Text6 = kAnchorPlaceholder;  // chat anchor: tail of the last transcript read
   std::string Text1;                      // transcript buffer: the transcript the intake read
   std::string Text2;                      // line scratch: last chat line or mailbox entry read
+
+  // The chat room window the anchor and the transcript buffer belong to (0
+  // before the first reading), and the places of the other room windows read
+  // before, most recent last. An empty anchor marks a room read from its start.
+  Hwnd anchorRoom = 0;
+  std::vector<RoomPlace> otherRooms;
 
   // Lines of served requests not said yet: the room could not be brought in
   // front when they were due (engine/Replies.h).

@@ -111,8 +111,9 @@ TEST_F(IntakeTest, WhereTheNewTextBegins) {
        Lines({"R", "A:  /Zed send list", "A:  /Zed send list", "A:  /Zed send list",
               "A:  /Zed send list", "A:  y", "B:  /Zed send list"}),
        Flow::Continue, {"B"}},
-      {"empty anchor: from the first line break", "", Lines({"A:  /Zed send list", "B:  /Zed send list"}),
-       Flow::Continue, {"B"}},
+      // An empty anchor marks a room read from its start: its first line too.
+      {"empty anchor: the whole room", "", Lines({"A:  /Zed send list", "B:  /Zed send list"}),
+       Flow::Continue, {"A", "B"}},
       {"anchor at the very end", "\rB:  /Zed send list", Lines({"A:  /Zed send list", "B:  /Zed send list"}),
        Flow::Continue, {}},
       // The same lines said again stand before the anchor's own place: the
@@ -120,14 +121,15 @@ TEST_F(IntakeTest, WhereTheNewTextBegins) {
       {"anchor standing twice: after its last copy", "\rC:  hi\rC:  hi",
        Lines({"R", "C:  hi", "C:  hi", "A:  /Zed send list", "C:  hi", "C:  hi", "B:  /Zed send list"}),
        Flow::Continue, {"B"}},
-      // An anchor that is not there counts as found at 0: the new text
-      // begins at its length, and a shorter transcript ends the tick.
+      // An anchor that is not there, nor any tail of it: the room is read
+      // from its first line break.
       {"anchor gone", "\rGone:  x", Lines({"Room", "B:  hello there", "A:  /Zed send list"}),
        Flow::Continue, {"A"}},
-      {"anchor gone, transcript as long as the cut", "Text6", "abcd", Flow::Continue, {}},
-      {"anchor gone, transcript shorter", "Text6", "abc", Flow::EndTick, {}},
-      {"no room", "Text6", "", Flow::EndTick, {}},
-      {"no room, one-character anchor", "x", "", Flow::Continue, {}},
+      {"anchor gone, no line break", "Text6", "abcd", Flow::Continue, {}},
+      {"anchor gone, transcript shorter than it", "Text6", "abc", Flow::Continue, {}},
+      // A room that reads empty while the anchor holds text does not answer.
+      {"empty room", "Text6", "", Flow::EndTick, {}},
+      {"empty room, one-character anchor", "x", "", Flow::EndTick, {}},
   };
   for (const Case& c : cases) {
     state = ServerState{};
@@ -142,17 +144,19 @@ TEST_F(IntakeTest, WhereTheNewTextBegins) {
   }
 }
 
-TEST_F(IntakeTest, RoomGoneAtTheSecondReadingTakesNoLineTwice) {
+TEST_F(IntakeTest, RoomGoneBeforeTheAnchorMovesTakesNoLineTwice) {
   const std::string room = Lines({"Room", "Old:  x", "Bob:  hello there", "Ann:  /Zed send list"});
-  driver.readScript = {room, ""};
+  driver.transcript = room;
   state.Text6 = "\rOld:  x";
+  // The mailbox comes in front while the intake runs.
+  driver.pending.push_back([this] { driver.roomInFront = false; });
   EXPECT_EQ(Tick(), Flow::Continue);
   EXPECT_EQ(state.List4.Entries(), std::vector<std::string>{"Ann"});
   EXPECT_EQ(state.Text6, "\rOld:  x\rBob:  hello there\rAnn:  /Zed send list");
 
   // Ann is served; the room is back in front with nothing new in it.
   ServeAll();
-  driver.transcript = room;
+  driver.roomInFront = true;
   EXPECT_EQ(Tick(), Flow::Continue);
   ExpectQueues({}, {}, {}, {});
 }
@@ -170,17 +174,6 @@ TEST_F(IntakeTest, LinesThatComeWhileTheIntakeRunsAreTakenByTheNextTick) {
   ExpectQueues({}, {"Ann"}, {}, {"Cy"});
   EXPECT_EQ(Tick(), Flow::Continue);  // and only once
   ExpectQueues({}, {"Ann"}, {}, {"Cy"});
-}
-
-TEST_F(IntakeTest, AnchorComesFromTheRoomAsItIsWhenTheReadTailIsGone) {
-  // The operator changed rooms during the intake: the next tick must not read
-  // the new room's standing lines as new.
-  driver.readScript = {Lines({"Room", "Bob:  hello there", "Ann:  /Zed send list"}),
-                       Lines({"Other room", "Dee:  /Zed send status", "Eve:  hi"})};
-  state.Text6 = "\rOld:  x";
-  EXPECT_EQ(Tick(), Flow::Continue);
-  EXPECT_EQ(Tick(), Flow::Continue);
-  ExpectQueues({}, {"Ann"}, {}, {});
 }
 
 TEST_F(IntakeTest, LinesReadWhileRequestsAreOffArePassedOverForGood) {
@@ -259,6 +252,137 @@ TEST_F(IntakeTest, TickEndsQuietlyWithoutARoomAndResumesWhenItIsBack) {
   driver.Say("Bob", "/Zed send list");
   engine.Timer1_Timer();
   EXPECT_EQ(state.Text6, ChatLine("Bob", "/Zed send list"));
+}
+
+// Rooms are known by their windows. Each case runs steps (something happens
+// in the client, then a tick) and checks every request the intake took, in
+// the order it took them: each line once, none lost where the room shows it.
+TEST_F(IntakeTest, EveryRoomWindowIsReadOnce) {
+  using Step = std::function<void(FakeDriver&)>;
+  auto say = [](std::string name, std::string message) {
+    return [=](FakeDriver& d) { d.Say(name, message); };
+  };
+  auto requests = [&](int from, int to) {
+    return [=](FakeDriver& d) {
+      for (int i = from; i <= to; ++i) d.Say("P" + std::to_string(i), "/Zed send status");
+    };
+  };
+  auto names = [](int from, int to) {
+    std::vector<std::string> all;
+    for (int i = from; i <= to; ++i) all.push_back("P" + std::to_string(i));
+    return all;
+  };
+  auto both = [](Step a, Step b) {
+    return [=](FakeDriver& d) {
+      a(d);
+      b(d);
+    };
+  };
+  auto concat = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  Hwnd first = 0, second = 0;
+  auto remember = [&](Hwnd& room) { return [&room](FakeDriver& d) { room = d.chatRoom; }; };
+  auto newRoom = [&](Hwnd& room) {
+    return [&room](FakeDriver& d) { room = d.EnterNewRoom(); };
+  };
+  auto back = [](Hwnd& room) { return [&room](FakeDriver& d) { d.ShowRoom(room); }; };
+  // A client that started again: the old room window is gone with it, and a
+  // new one, empty, comes in front.
+  auto restarted = [](FakeDriver& d) {
+    const Hwnd old = d.chatRoom;
+    d.EnterNewRoom("Lobby 12");
+    d.Remove(old);
+  };
+  // Older lines scroll away: the room keeps its last `keep` lines.
+  auto trimmed = [](std::size_t keep) {
+    return [keep](FakeDriver& d) {
+      std::size_t cut = d.transcript.size();
+      for (std::size_t n = 0; n < keep && cut != std::string::npos && cut > 0; ++n)
+        cut = d.transcript.rfind('\r', cut - 1);
+      if (cut != std::string::npos) d.transcript.erase(0, cut + 1);
+    };
+  };
+  const Step nothing = [](FakeDriver&) {};
+
+  struct Case {
+    std::string name;
+    std::vector<Step> steps;  // a tick after each
+    std::vector<std::string> taken;
+  };
+  const std::vector<Case> cases = {
+      {"a restart, twelve requests said one a tick in the new room",
+       [&] {
+         std::vector<Step> steps{requests(1, 8), restarted};
+         for (int i = 9; i <= 20; ++i) steps.push_back(requests(i, i));
+         return steps;
+       }(),
+       names(2, 20)},
+      {"a restart, twelve requests said before the first tick in the new room",
+       {requests(1, 8), restarted, requests(9, 20), nothing}, names(2, 20)},
+      {"a restart, the new room read while still empty", {requests(1, 8), restarted, nothing, requests(9, 20)},
+       names(2, 20)},
+      {"a room change with lines already said there",
+       {requests(1, 6), both(newRoom(second), requests(7, 9)), requests(10, 11)}, names(2, 11)},
+      {"a room change and back: the first room's old lines stay taken",
+       {requests(1, 6), newRoom(second), requests(7, 8), both(back(first), requests(9, 9)), nothing},
+       names(2, 9)},
+      {"two rooms taking turns, lines said in each while the other is in front",
+       {both(remember(first), requests(1, 6)), both(newRoom(second), requests(7, 8)),
+        both(back(first), requests(9, 10)), both(back(second), requests(11, 11)),
+        both(back(first), requests(12, 12)), both(back(second), requests(13, 13))},
+       names(2, 13)},
+      {"the top trimmed past the anchor's first lines", {requests(1, 8), both(requests(9, 10), trimmed(4))},
+       names(2, 10)},
+      {"the anchor pushed out whole: read from the first line break",
+       {requests(1, 8), both(requests(9, 20), trimmed(8))}, concat(names(2, 8), names(14, 20))},
+      // The worst case: the lines that repeat the anchor's tail are passed over.
+      {"the anchor's tail said again in a trimmed room", {requests(1, 8), both(requests(7, 8), trimmed(4)), say("Z", "x")},
+       names(2, 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state = ServerState{};
+    state.Text15 = "Zed";
+    driver = FakeDriver{};
+    first = driver.chatRoom;
+    std::vector<std::string> taken;
+    for (const Step& step : c.steps) {
+      step(driver);
+      Tick();
+      for (const std::string& name : state.List8.Entries()) taken.push_back(name);
+      ServeAll();
+    }
+    EXPECT_EQ(taken, c.taken);
+  }
+}
+
+TEST_F(IntakeTest, ARoomWindowThatChangesDuringTheReadingGivesNoLines) {
+  driver.Say("Room", "hello");
+  Tick();
+  driver.Say("Ann", "/Zed send list");
+  // Between the look-up and the reading another room comes in front, and
+  // the first one is back by the next tick.
+  const Hwnd lobby = driver.chatRoom;
+  Hwnd other = 0;
+  int reads = 0;
+  const std::string before = driver.transcript;
+  driver.readHook = [&] {
+    if (++reads == 1) other = driver.EnterNewRoom();
+  };
+  EXPECT_EQ(Tick(), Flow::Continue);
+  ExpectQueues({}, {}, {}, {});
+  driver.readHook = nullptr;
+  driver.ShowRoom(lobby);
+  EXPECT_EQ(driver.transcript, before);
+  EXPECT_EQ(Tick(), Flow::Continue);
+  ExpectQueues({}, {"Ann"}, {}, {});
+  ServeAll();
+  driver.ShowRoom(other);
+  driver.Say("Bob", "/Zed send list");
+  EXPECT_EQ(Tick(), Flow::Continue);
+  ExpectQueues({}, {"Bob"}, {}, {});
 }
 
 }  // namespace

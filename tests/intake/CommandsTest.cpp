@@ -211,16 +211,17 @@ TEST_F(IntakeTest, TranscriptEndingInALineBreakIsTakenOnce) {
 }
 
 TEST_F(IntakeTest, NewTextWithoutLineBreakIsOneLineFromItsFirstCharacter) {
-  state.Text6 = "";
-  driver.transcript = "Ann:  /Zed send list";
+  state.Text6 = "Room";
+  driver.transcript = "RoomAnn:  /Zed send list";
   Tick();
   EXPECT_EQ(state.List4.Entries(), std::vector<std::string>{"nn"});
   EXPECT_EQ(state.Text2, "Ann:  /Zed send list");
 }
 
-// The anchor is gone (the client started again with a new room): the cut at
-// the anchor's length lands inside a line, and that piece is no line. Read
-// as one, its screen name would be a stranger's, who would get the mail.
+// The anchor and every tail of it are gone from the room it belongs to: the
+// room is read from its first line break. The text before it is no line to
+// take: read as one from the middle, its screen name would be a stranger's,
+// who would get the mail.
 TEST_F(IntakeTest, AfterALostAnchorAPieceOfALineIsNoLine) {
   struct Row {
     const char* transcript;
@@ -234,7 +235,7 @@ TEST_F(IntakeTest, AfterALostAnchorAPieceOfALineIsNoLine) {
     SCOPED_TRACE(row.transcript);
     state = ServerState();
     state.Text15 = "Zed";
-    state.Text6 = "\rQx";  // not there: the cut is at 2, "j17P:  /Zed send list"
+    state.Text6 = "\rQx";  // not there
     driver.transcript = row.transcript;
     Tick();
     EXPECT_EQ(state.List4.Entries(), row.list);

@@ -65,11 +65,24 @@ class FakeDriver : public Driver {
   static constexpr Hwnd kMdi = 2;
 
   // The client is up with its chat room in front.
-  FakeDriver() {
-    chatRoom = Add(kMdi, "AOL Child", "Lobby 12");
-    Add(chatRoom, "RICHCNTL", "");
-    Add(chatRoom, "_AOL_Listbox", "");
-    Add(chatRoom, "_AOL_Combobox", "");
+  FakeDriver() { chatRoom = AddRoom("Lobby 12"); }
+
+  // The operator goes to another room: a new chat room window opens in front,
+  // its transcript empty; the room left keeps its window and its transcript.
+  Hwnd EnterNewRoom(std::string title = "Town Square") {
+    roomTexts_[chatRoom] = std::move(transcript);
+    transcript.clear();
+    chatRoom = AddRoom(std::move(title));
+    ToFront(chatRoom);
+    return chatRoom;
+  }
+  // A room window opened before comes back in front with its transcript.
+  void ShowRoom(Hwnd room) {
+    if (room == chatRoom) return ToFront(room);
+    roomTexts_[chatRoom] = std::move(transcript);
+    transcript = std::move(roomTexts_[room]);
+    chatRoom = room;
+    ToFront(room);
   }
 
   // --- Windows ------------------------------------------------------------------
@@ -101,6 +114,13 @@ class FakeDriver : public Driver {
     siblings.push_back(window);
   }
   bool Exists(Hwnd window) const { return windows_.count(window) != 0; }
+  Hwnd AddRoom(std::string title) {
+    const Hwnd room = Add(kMdi, "AOL Child", std::move(title));
+    Add(room, "RICHCNTL", "");
+    Add(room, "_AOL_Listbox", "");
+    Add(room, "_AOL_Combobox", "");
+    return room;
+  }
   // The topmost client child window.
   Hwnd Top() const {
     auto it = children_.find(kMdi);
@@ -156,6 +176,8 @@ class FakeDriver : public Driver {
   // Events that come due: each ProcessPendingEvents (and every wait) runs the
   // ones queued so far, once each, in order.
   std::deque<std::function<void()>> pending;
+  // Runs at the start of every ReadTranscript (the client changes meanwhile).
+  std::function<void()> readHook;
   // Runs on every ProcessPendingEvents, after `pending`; it may replace itself.
   std::function<void()> onPump;
   // The outcomes of the next mail operations, in order; Sent when empty.
@@ -317,6 +339,7 @@ class FakeDriver : public Driver {
   Hwnd LocateChatRoom() override { return roomInFront && Top() == chatRoom ? chatRoom : 0; }
   std::string ReadTranscript() override {
     ++transcriptReads;
+    if (std::function<void()> hook = readHook) hook();
     if (!readScript.empty()) {
       transcript = std::move(readScript.front());
       readScript.pop_front();
@@ -396,6 +419,7 @@ class FakeDriver : public Driver {
   std::map<Hwnd, Window> windows_;
   std::map<Hwnd, std::vector<Hwnd>> children_;
   Hwnd nextId_ = 10;
+  std::map<Hwnd, std::string> roomTexts_;  // transcripts of the room windows not in front
   std::vector<std::string> subjects_;
   int selected_ = -1;
   std::vector<std::pair<double, std::function<void()>>> timed_;  // client reactions due at a time
