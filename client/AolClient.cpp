@@ -204,7 +204,7 @@ WindowId AolClient::MailboxWindow(Mailbox which) const {
 void AolClient::Build() {
   running_ = true;
   BuildFrame([this] {
-    auto room = [this] { BuildChatRoom(); };  // in front of the welcome window
+    auto room = [this] { BuildChatRoom(kChatRoomTitle); };  // in front of the welcome window
     if (config_.screenName.empty()) {
       room();
     } else {
@@ -228,6 +228,7 @@ void AolClient::Quit() {
   entry_.reset();
   people_.reset();
   chat_ = 0;
+  roomsLeft_.clear();
   mailboxes_.clear();
   mails_.clear();
   forms_.clear();
@@ -258,8 +259,9 @@ void AolClient::BuildFrame(std::function<void()> done) {
   Put(plan, std::move(done));
 }
 
-void AolClient::BuildChatRoom() {
-  auto plan = ChildPlan(kChatRoomTitle);
+void AolClient::BuildChatRoom(std::string title) {
+  chatTitle_ = title;
+  auto plan = ChildPlan(std::move(title));
   if (plan->root == 0) return;
   transcript_ = Bare();
   plan->Add(0, kRichClass, "", transcript_);
@@ -330,6 +332,26 @@ void AolClient::AppendTranscript(const std::string& name, const std::string& tex
 }
 
 void AolClient::BringChatToFront() { host_.ShowNormal(chat_); }
+
+void AolClient::EnterRoom(std::string_view title) {
+  if (!running_ || !mdi_) return;
+  if (title == chatTitle_ && Alive(chat_)) return BringChatToFront();
+  if (Alive(chat_)) roomsLeft_.push_back({chat_, chatTitle_, transcript_, entry_, people_});
+  const auto open = std::find_if(roomsLeft_.begin(), roomsLeft_.end(),
+                                 [&](const RoomWindow& room) { return room.title == title && Alive(room.window); });
+  if (open == roomsLeft_.end()) {
+    BuildChatRoom(std::string(title));
+    return;
+  }
+  RoomWindow back = std::move(*open);
+  roomsLeft_.erase(open);
+  chat_ = back.window;
+  chatTitle_ = std::move(back.title);
+  transcript_ = std::move(back.transcript);
+  entry_ = std::move(back.entry);
+  people_ = std::move(back.people);
+  BringChatToFront();
+}
 
 // --- Mailboxes and mail windows ---------------------------------------------------
 

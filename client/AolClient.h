@@ -67,6 +67,11 @@ class AolClient {
   bool OpenMailbox(Mailbox which);
   // Restores the chat room and brings it in front.
   void BringChatToFront();
+  // The operator goes to the room `title`: its window, if one is open, comes
+  // in front; otherwise a new chat room window opens in front, its transcript
+  // empty. The room left keeps its window and transcript behind the others;
+  // members speak in the room entered last.
+  void EnterRoom(std::string_view title);
   // Closes every error window and the mail window (forward or compose) that
   // it refused. Gives how many error windows were closed.
   int CloseErrorWindows();
@@ -140,7 +145,7 @@ class AolClient {
 
   void Build();
   void BuildFrame(std::function<void()> done);
-  void BuildChatRoom();
+  void BuildChatRoom(std::string title);
   void BuildWelcome(std::function<void()> done);
   void OnFrameKey(char modifier, char key);
 
@@ -184,7 +189,17 @@ class AolClient {
   std::shared_ptr<aol::Control> transcript_;
   std::shared_ptr<aol::EntryBox> entry_;
   WindowId chat_ = 0;
+  std::string chatTitle_;
   std::shared_ptr<aol::ListControl> people_;
+  // Chat room windows left for another room, still open.
+  struct RoomWindow {
+    WindowId window = 0;
+    std::string title;
+    std::shared_ptr<aol::Control> transcript;
+    std::shared_ptr<aol::EntryBox> entry;
+    std::shared_ptr<aol::ListControl> people;
+  };
+  std::vector<RoomWindow> roomsLeft_;
   std::vector<BoxMail> newMail_;
   std::vector<BoxMail> flashMail_;
   int nextMailId_ = 1;

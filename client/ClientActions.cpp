@@ -41,6 +41,10 @@ ActionParse ParseClientAction(std::string_view text, ClientAction* action, std::
   } else if (keyword == "hang" || keyword == "slow") {
     a.kind = keyword == "hang" ? K::Hang : K::Slow;
     if (!hasRest || !ParseClientSeconds(rest, &a.seconds)) return bad("needs seconds (0 to 3600)");
+  } else if (keyword == "room") {
+    a.kind = K::Room;
+    if (!hasRest || rest.empty()) return bad("needs a room name");
+    a.text = std::string(rest);
   } else if (keyword == "popup") {
     a.kind = K::Popup;
     if (!hasRest || rest.empty()) return bad("needs a text");
@@ -67,6 +71,7 @@ void PerformClientAction(AolClient& client, const ClientAction& action) {
     case K::Popup: client.Popup(action.text); break;
     case K::QuitClient: client.Quit(); break;
     case K::StartClient: client.StartAgain(); break;
+    case K::Room: client.EnterRoom(action.text); break;
   }
 }
 

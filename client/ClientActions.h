@@ -2,7 +2,8 @@
 // The client-side actions of a scenario, shared by both hosts: what a room
 // member, the operator at the client, or the client itself does at a moment
 // of the run (`say`, `open`, `front chat`, `closeerror`, `compose`,
-// `closecompose`, `hang`, `slow`, `popup`, `quitclient`, `startclient`).
+// `closecompose`, `hang`, `slow`, `popup`, `quitclient`, `startclient`,
+// `room`).
 // Texts are Windows-1252.
 
 #include <string>
@@ -26,6 +27,7 @@ struct ClientAction {
     Popup,         // text
     QuitClient,
     StartClient,
+    Room,          // text: the room's name
   };
   Kind kind = Kind::Say;
   std::string name;
