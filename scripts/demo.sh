@@ -4,22 +4,24 @@
 #
 #   scripts/demo.sh [SCENARIO] [--shots DIR] [--docs]
 #
-# Builds what it needs (win64 preset), starts a virtual display when none is
-# set (on a real display the windows are shown there), starts aolsim.exe with
-# the scenario (default examples/lively-room.txt), then quorvane.exe, and does
-# the scenario's operator actions at their times (seconds after the client
-# started) through quorvane.exe's click areas, as a person would: the splash,
-# Get List, Start, the options menu, a ban, an operator line, requests off and
-# on, the help window, Exit. The room's lines print as a chat log as they
-# come, with the mails the client sends. At the end: a summary (requests
-# served, mails sent, time per request) and a screenshot of each stage in the
-# folder it names (--shots DIR, default build/demo/shots). --docs also puts
-# the README's pictures and room transcript into docs/ (and the transcript's
-# start into README.md).
+# Installs the packages it lacks (scripts/lib/packages.sh: with apt-get, as
+# root or through sudo), builds what it needs (win64 preset), starts a virtual
+# display when none is set (on a real display the windows are shown there),
+# starts aolsim.exe with the scenario (default examples/lively-room.txt), then
+# quorvane.exe, and does the scenario's operator actions at their times
+# (seconds after the client started) through quorvane.exe's click areas, as a
+# person would: the splash, Get List, Start, the options menu, a ban, an
+# operator line, requests off and on, the help window, Exit. The room's lines
+# print as a chat log as they come, with the mails the client sends. At the
+# end: a summary (requests served, mails sent, time per request) and a
+# screenshot of each stage in the folder it names (--shots DIR, default
+# build/demo/shots). --docs also puts the README's pictures and room
+# transcript into docs/ (and the transcript's start into README.md).
 #
 # Every step has a time limit; the display, Wine and the programs started are
 # stopped at the end, also on Ctrl+C or a failed step.
-# Environment: QV_BUILD_ROOT (default <repo>/build), QV_JOBS (default 2).
+# Environment: QV_BUILD_ROOT (default <repo>/build), QV_JOBS (default 2),
+# QV_NO_INSTALL=1 (no package check).
 set -u
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 root=${QV_BUILD_ROOT:-$repo/build}
@@ -54,7 +56,10 @@ die() { say "FAILED: $*"; failed=1; exit 1; }
 end_at=$(awk '$1 == "end" { print $2 }' "$scenario" | tail -n1)
 [[ -n $end_at ]] || die "the scenario has no end line"
 
-# --- Build ----------------------------------------------------------------------------
+# --- Packages and build ---------------------------------------------------------------
+# shellcheck source=lib/packages.sh
+source "$repo/scripts/lib/packages.sh"
+qv_need demo || die "the packages the demo needs are not installed"
 say "building quorvane.exe, aolsim.exe and the operator's hands (quorvane-check.exe), win64"
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER-ccache}
 command -v ccache >/dev/null || unset CMAKE_CXX_COMPILER_LAUNCHER

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures, builds and tests every preset:
+# Installs the packages the presets need and lacks (scripts/lib/packages.sh:
+# with apt-get, as root or through sudo), then configures, builds and tests
+# every preset:
 #   native       Linux build, all tests
 #   native-asan  Linux build with AddressSanitizer and UBSan, all tests
 #   win64        64-bit Windows build, tests under Wine on a virtual display
@@ -13,6 +15,7 @@
 # Environment:
 #   QV_BUILD_ROOT  folder for the build trees (default: <repo>/build)
 #   QV_JOBS        parallel compile and test jobs (default: 2)
+#   QV_NO_INSTALL  1: no package check
 set -u
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,6 +23,10 @@ root=${QV_BUILD_ROOT:-$repo/build}
 jobs=${QV_JOBS:-2}
 presets=("$@")
 ((${#presets[@]})) || presets=(native native-asan win64 win32 fuzz)
+
+# shellcheck source=lib/packages.sh
+source "$repo/scripts/lib/packages.sh"
+qv_need "${presets[@]}" || { echo "FAILED: the packages the tests need are not installed"; exit 1; }
 
 mkdir -p "$root"
 root=$(cd "$root" && pwd)
