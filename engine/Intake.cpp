@@ -195,46 +195,84 @@ std::size_t AfterAnchorTail(std::string_view transcript, std::string_view anchor
   return std::string_view::npos;
 }
 
-// The other room windows the intake keeps a place in; the one left longest
-// ago is forgotten first.
-constexpr std::size_t kRememberedRooms = 8;
-
-// Makes `room` the room the anchor belongs to, and gives where the previous
-// reading of it ended. The room left keeps its place; a room read before gets
-// its place back; a room window never read gets the empty anchor, so that it
-// is read from its start. The room read first of all keeps the anchor it has.
-std::size_t EnterRoom(ServerState& state, Hwnd room) {
-  if (room == state.anchorRoom) return state.Text1.size();
-  const Hwnd left = std::exchange(state.anchorRoom, room);
-  if (left == 0) return state.Text1.size();
-  std::vector<RoomPlace>& rooms = state.otherRooms;
-  RoomPlace back{room, {}, 0};
-  const auto known = std::find_if(rooms.begin(), rooms.end(),
-                                  [room](const RoomPlace& place) { return place.room == room; });
-  if (known != rooms.end()) {
-    back = std::move(*known);
-    rooms.erase(known);
-  }
-  if (rooms.size() == kRememberedRooms) rooms.erase(rooms.begin());
-  rooms.push_back({left, std::move(state.Text6), state.Text1.size()});
-  state.Text6 = std::move(back.anchor);
-  return back.readEnd;
+// Right after the anchor, or else after its longest tail; npos if neither
+// stands in the transcript.
+std::size_t AfterAnchor(std::string_view transcript, std::string_view anchor, std::size_t readEnd) {
+  const std::size_t found = FindAnchor(transcript, anchor, readEnd);
+  if (found != std::string_view::npos) return found + anchor.size();
+  return AfterAnchorTail(transcript, anchor);
 }
 
-// Where the new text begins in a transcript of the anchor's room.
-struct Cut {
-  std::size_t at = 0;         // the new text is the transcript from here on
-  bool fromLineBreak = false;  // text before the new text's first line break is passed over
+// The other rooms the intake keeps a place in; the one left longest ago is
+// forgotten first.
+constexpr std::size_t kRememberedRooms = 8;
+
+// What entering a room brings along.
+struct Entered {
+  std::size_t readEnd = 0;  // where the previous reading of the room ended
+  // For a room never read: the anchor of the conversation read last before
+  // it. A window that shows that conversation anew (the same room in a new
+  // window) goes on after it rather than from its start.
+  std::string carried;
 };
 
-Cut CutAtAnchor(std::string_view transcript, std::string_view anchor, std::size_t readEnd) {
-  // An empty anchor: the room is read from its start.
-  if (anchor.empty()) return {0, false};
-  const std::size_t found = FindAnchor(transcript, anchor, readEnd);
-  if (found != std::string_view::npos) return {found + anchor.size(), false};
-  const std::size_t afterTail = AfterAnchorTail(transcript, anchor);
-  if (afterTail != std::string_view::npos) return {afterTail, false};
-  return {0, true};
+// Makes the room in `window` under `title` the room the anchor belongs to. A
+// room is its window and its title: a window the client fills with another
+// room is another room. The room left keeps its place; a room read before
+// gets its place back; a room never read gets the empty anchor, so that it
+// is read from its start. The room read first of all keeps the anchor it has.
+Entered EnterRoom(ServerState& state, Hwnd window, std::string_view title) {
+  if (window == state.anchorRoom && title == state.anchorRoomTitle) return {state.Text1.size(), {}};
+  const Hwnd left = std::exchange(state.anchorRoom, window);
+  std::string leftTitle = std::exchange(state.anchorRoomTitle, std::string(title));
+  if (left == 0) return {state.Text1.size(), {}};
+  // A window shows one room at a time: what it showed before is no place.
+  std::vector<RoomPlace>& rooms = state.otherRooms;
+  std::optional<RoomPlace> back;
+  for (auto place = rooms.begin(); place != rooms.end();) {
+    if (place->room != window) {
+      ++place;
+      continue;
+    }
+    if (place->title == title) back = std::move(*place);
+    place = rooms.erase(place);
+  }
+  if (left != window) {
+    if (rooms.size() == kRememberedRooms) rooms.erase(rooms.begin());
+    rooms.push_back({left, std::move(leftTitle), state.Text6, state.Text1.size()});
+  }
+  if (back) {
+    state.Text6 = std::move(back->anchor);
+    return {back->readEnd, {}};
+  }
+  Entered entered{0, std::move(state.Text6)};
+  state.Text6.clear();
+  return entered;
+}
+
+// Where the new text begins in a transcript of the anchor's room, and what
+// stands before it.
+struct Cut {
+  enum class From {
+    Anchor,     // right after the anchor (or its tail): a line break begins the next line
+    LineBreak,  // the anchor is gone: text before the first line break is passed over
+    RoomStart,  // the room's very first line, without a line break before it, is a line
+  };
+  std::size_t at = 0;
+  From from = From::Anchor;
+};
+
+Cut CutAtAnchor(std::string_view transcript, std::string_view anchor, const Entered& entered) {
+  if (anchor.empty()) {
+    if (!entered.carried.empty()) {
+      const std::size_t after = AfterAnchor(transcript, entered.carried, 0);
+      if (after != std::string_view::npos) return {after, Cut::From::Anchor};
+    }
+    return {0, Cut::From::RoomStart};
+  }
+  const std::size_t after = AfterAnchor(transcript, anchor, entered.readEnd);
+  if (after != std::string_view::npos) return {after, Cut::From::Anchor};
+  return {0, Cut::From::LineBreak};
 }
 
 }  // namespace
@@ -243,12 +281,13 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   // The room is looked up around the reading: a room window that changed in
   // between gives no lines this tick, and every room keeps its own place.
   const Hwnd room = driver.LocateChatRoom();
+  const std::string title = driver.WindowTitle(room);
   std::string transcript = driver.ReadTranscript();
   if (driver.LocateChatRoom() != room) return Flow::Continue;
   // Without a room in front there is nothing to read, and no service can be
   // done with the room away: the tick ends.
   if (room == 0) return Flow::EndTick;
-  const std::size_t readEnd = EnterRoom(state, room);
+  const Entered entered = EnterRoom(state, room, title);
   // Into the transcript buffer; only the intake writes it.
   state.Text1 = std::move(transcript);
   const std::string_view whole = state.Text1;
@@ -258,7 +297,7 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   // yet has nothing to take, and the services go on.
   if (whole.empty()) return anchor.empty() ? Flow::Continue : Flow::EndTick;
 
-  const Cut cut = CutAtAnchor(whole, anchor, readEnd);
+  const Cut cut = CutAtAnchor(whole, anchor, entered);
   const std::string_view fresh = whole.substr(cut.at);
 
   // Lines: each begins with its line break and runs to the next one. Text
@@ -269,8 +308,9 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   // its very first line, which has no line break before it: its speaker's
   // name begins at its first character.
   std::size_t lineStart = fresh.size() < 2 ? std::string_view::npos : fresh.find(kLineBreak);
-  const bool roomsFirstLine = cut.at == 0 && anchor.empty() && fresh.size() >= 2 && fresh.front() != kLineBreak;
-  if (roomsFirstLine || (fresh.size() >= 2 && lineStart == std::string_view::npos && !cut.fromLineBreak))
+  const bool roomsFirstLine = cut.from == Cut::From::RoomStart && fresh.size() >= 2 && fresh.front() != kLineBreak;
+  if (roomsFirstLine ||
+      (fresh.size() >= 2 && lineStart == std::string_view::npos && cut.from == Cut::From::Anchor))
     lineStart = 0;
 
   std::optional<CommandPatterns> patterns;

@@ -18,10 +18,12 @@ inline constexpr const char* kCaptionRequestsOn = "Requests on";
 inline constexpr const char* kCaptionRequestsOff = "Requests off";
 inline constexpr const char* kAnchorPlaceholder = "Text6";
 
-// Where the intake stands in a chat room window it read before and that is
-// not in front now: its anchor, and how long its transcript was then.
+// Where the intake stands in a chat room it read before and that is not in
+// front now: its window and title, its anchor, and how long its transcript
+// was then.
 struct RoomPlace {
   Hwnd room = 0;
+  std::string title;
   std::string anchor;
   std::size_t readEnd = 0;
 };
@@ -45,10 +47,12 @@ struct ServerState {
   std::string Text1;                      // transcript buffer: the transcript the intake read
   std::string Text2;                      // line scratch: last chat line or mailbox entry read
 
-  // The chat room window the anchor and the transcript buffer belong to (0
-  // before the first reading), and the places of the other room windows read
-  // before, most recent last. An empty anchor marks a room read from its start.
+  // The chat room (window and title) the anchor and the transcript buffer
+  // belong to (0 before the first reading), and the places of the other rooms
+  // read before, most recent last. An empty anchor marks a room read from its
+  // start.
   Hwnd anchorRoom = 0;
+  std::string anchorRoomTitle;
   std::vector<RoomPlace> otherRooms;
 
   // Lines of served requests not said yet: the room could not be brought in

@@ -337,6 +337,18 @@ TEST_F(IntakeTest, EveryRoomWindowIsReadOnce) {
        names(2, 10)},
       {"the anchor pushed out whole: read from the first line break",
        {requests(1, 8), both(requests(9, 20), trimmed(8))}, concat(names(2, 8), names(14, 20))},
+      {"the room's window filled with another room",
+       {requests(1, 8), [](FakeDriver& d) { d.RetitleRoom("Town Square", "P9:  /Zed send status"); },
+        requests(10, 11)},
+       names(2, 11)},
+      {"the room's window retitled, its conversation going on", {requests(1, 8),
+        [&](FakeDriver& d) {
+          d.RetitleRoom("Lobby 12 (9)", d.transcript);
+          requests(9, 9)(d);
+        }},
+       names(2, 9)},
+      {"the same conversation shown anew in a new window",
+       {requests(1, 8), [](FakeDriver& d) { d.ReopenRoom(); }, requests(9, 10)}, names(2, 10)},
       // The worst case: the lines that repeat the anchor's tail are passed over.
       {"the anchor's tail said again in a trimmed room", {requests(1, 8), both(requests(7, 8), trimmed(4)), say("Z", "x")},
        names(2, 8)},
