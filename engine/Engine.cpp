@@ -13,7 +13,7 @@ void Engine::Timer1_Timer() {
   // waits say is said once the room is back in front.
   const Announcer::ServiceScope service(announcer_);
   const MailboxLayout layout = state_.MailboxChoice();
-  SayKeptReplies(state_, driver_, announcer_);
+  SayKeptReplies(driver_, announcer_);
   if (TakeChatCommands(state_, driver_) == Flow::EndTick) return;
   if (MoveChatAnchor(state_, driver_) == Flow::EndTick) return;
   if (ServeSendRequest(state_, driver_, announcer_, layout) == Flow::EndTick) return;

@@ -96,7 +96,7 @@ Flow ServeFindRequest(ServerState& state, Driver& driver, Announcer& announcer) 
     BringRoomToFront(driver);
     return Flow::EndTick;
   }
-  SayReply(state, driver, announcer,
+  SayReply(driver, announcer,
            mailed.outcome == MailOutcome::Refused
                ? MailboxFullLine(RefusedName(mailed.errorText))
                : std::string(phrases::kReplyPrefix) + entry.requester +
@@ -124,7 +124,7 @@ Flow ServeListRequests(ServerState& state, Driver& driver, Announcer& announcer)
   }
   // The names as the queue holds them now: a name the operator removed
   // meanwhile got the mail but is not named.
-  SayReply(state, driver, announcer,
+  SayReply(driver, announcer,
            mailed.outcome == MailOutcome::Refused ? MailboxFullLine(RefusedName(mailed.errorText))
                                                   : std::string(phrases::kListSentOpen) + NameList(state.List4));
   state.List4.Clear();

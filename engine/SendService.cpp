@@ -153,7 +153,7 @@ Flow ServeSendRequest(ServerState& state, Driver& driver, Announcer& announcer, 
     driver.Minimize(FindMailboxWindow(driver, layout, screenName));
   }
   // Said once the room is in front: under the client's windows no one hears it.
-  SayReply(state, driver, announcer, reply);
+  SayReply(driver, announcer, reply);
   return back && !gone ? Flow::Continue : Flow::EndTick;
 }
 

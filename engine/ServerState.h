@@ -55,10 +55,6 @@ struct ServerState {
   std::string anchorRoomTitle;
   std::vector<RoomPlace> otherRooms;
 
-  // Lines of served requests not said yet: the room could not be brought in
-  // front when they were due (engine/Replies.h).
-  std::vector<std::string> keptReplies;
-
   // --- Captions, enabled states and menu marks that are state ---
   std::string Command2 = kCaptionStart;       // Start/Stop button: "Start" or "Stop"
   std::string Command4 = kCaptionRequestsOn;  // requests toggle

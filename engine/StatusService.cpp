@@ -57,10 +57,13 @@ Flow ServeStatusRequest(ServerState& state, Announcer& announcer) {
 void AnnouncePending(ServerState& state, Driver& driver, Announcer& announcer) {
   driver.Wait(kAnnouncementCycleSeconds);
   const std::size_t pending = state.List2.Count() + state.List4.Count() + state.List8.Count();
-  announcer.Announce(std::string(phrases::kAnnounceCountOpen) + std::to_string(pending) +
-                     phrases::kAnnounceCountTail);
-  announcer.Announce(UsageMailLine(state.Text15));
-  announcer.Announce(UsageFindLine(state.Text15));
+  // Said only if the room takes them now, never kept: a round the room was
+  // away for is skipped, the next round says it afresh.
+  if (!announcer.AnnounceOrDrop(std::string(phrases::kAnnounceCountOpen) + std::to_string(pending) +
+                                phrases::kAnnounceCountTail))
+    return;
+  if (!announcer.AnnounceOrDrop(UsageMailLine(state.Text15))) return;
+  announcer.AnnounceOrDrop(UsageFindLine(state.Text15));
 }
 
 }  // namespace qv

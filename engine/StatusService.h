@@ -32,6 +32,8 @@ Flow ServeStatusRequest(ServerState& state, Announcer& announcer);
 // One announcement cycle: waits kAnnouncementCycleSeconds (events run
 // meanwhile), then says the pending count (send + list + status entries,
 // counted after the wait) and the two usage lines with the trigger word.
+// The lines are never kept: once one does not go (no room, or the entry box
+// does not take it), the rest of the round is skipped.
 void AnnouncePending(ServerState& state, Driver& driver, Announcer& announcer);
 
 }  // namespace qv

@@ -14,32 +14,97 @@ std::string Announcer::StyleChatLine(std::string_view text) {
   return line;
 }
 
-bool Announcer::Announce(std::string_view text) {
+std::string_view DropReasonText(DropReason why) {
+  static const std::string tooOld = "kept over " + std::to_string(static_cast<int>(kKeptLineMaxAge)) + " s";
+  static const std::string overCap = "over " + std::to_string(kKeptLinesCap) + " kept lines";
+  switch (why) {
+    case DropReason::TooOld: return tooOld;
+    case DropReason::OverCap: return overCap;
+    case DropReason::NotKept: return "the room did not take it; an announcement is not kept";
+    case DropReason::NoRoom: return "no chat room in front";
+  }
+  return {};
+}
+
+Announcer::Line Announcer::Due(std::string_view text, bool styled, bool keep) {
+  return Line{std::string(text), styled, driver_.Now(), keep};
+}
+
+bool Announcer::Announce(std::string_view text) { return AnnounceLine(Due(text, true)); }
+
+bool Announcer::AnnounceOrDrop(std::string_view text) { return AnnounceLine(Due(text, true, false)); }
+
+bool Announcer::AnnounceLine(Line line) {
   if (ended_) return true;
   if (busy_) {
     // Reached from inside an announcement by a handler that did not go
     // through RunWhenFree: said right after the current line.
-    RunWhenFree([this, line = std::string(text)] { Announce(line); });
+    RunWhenFree([this, line = std::move(line)] { AnnounceLine(line); });
     return true;
   }
   if (services_ > 0 && driver_.LocateChatRoom() == 0) {
-    kept_.push_back({std::string(text), true});
+    KeepLine(std::move(line));
     return false;
   }
-  return SayAfterKept(Line{std::string(text), true});
+  return SayAfterKept(std::move(line));
 }
 
-void Announcer::SayAsTyped(std::string_view line) {
+void Announcer::SayAsTyped(std::string_view text) {
   if (ended_) return;
+  Line line = Due(text, false);
   if (services_ > 0 && driver_.LocateChatRoom() == 0) {
-    kept_.push_back({std::string(line), false});
+    KeepLine(std::move(line));
     return;
   }
   if (busy_ || kept_.empty()) {
-    if (Untaken(driver_.SayInChat(line))) kept_.push_back({std::string(line), false});
+    const ChatLine fared = driver_.SayInChat(line.text);
+    if (Untaken(fared))
+      KeepLine(std::move(line));
+    else if (fared == ChatLine::NoRoom)
+      Drop(line, DropReason::NoRoom);
     return;
   }
-  SayAfterKept(Line{std::string(line), false});
+  SayAfterKept(std::move(line));
+}
+
+void Announcer::Keep(std::string_view text) {
+  if (ended_) return;
+  KeepLine(Due(text, true));
+}
+
+void Announcer::SayKept() {
+  if (ended_ || busy_ || kept_.empty()) return;
+  SayAfterKept(std::nullopt);
+}
+
+void Announcer::KeepLine(Line line) {
+  if (!line.keep) {
+    Drop(line, DropReason::NotKept);
+    return;
+  }
+  kept_.push_back(std::move(line));
+  while (kept_.size() > kKeptLinesCap) {
+    Drop(kept_.front(), DropReason::OverCap);
+    kept_.pop_front();
+  }
+}
+
+bool Announcer::TooOld(const Line& line) { return driver_.Now() - line.due > kKeptLineMaxAge; }
+
+void Announcer::DropStaleLines() {
+  std::deque<Line> lines = std::move(kept_);
+  kept_.clear();
+  for (Line& line : lines) {
+    if (TooOld(line))
+      Drop(line, DropReason::TooOld);
+    else
+      kept_.push_back(std::move(line));
+  }
+}
+
+void Announcer::Drop(const Line& line, DropReason why) {
+  // The operator's log will write "dropped (why)" here, through the hook.
+  if (onDropped_) onDropped_(DroppedLine{line.text, line.due, driver_.Now(), why});
 }
 
 bool Announcer::Untaken(ChatLine fared) const {
@@ -61,21 +126,35 @@ bool Announcer::SayAfterKept(std::optional<Line> last) {
     Release release{*this};
     while (!lines.empty()) {
       const Line& line = lines.front();
-      const ChatLine fared = driver_.SayInChat(line.styled ? StyleChatLine(line.text) : line.text);
-      // A kept line waits for the room whoever says the next line; the new
-      // line behind it that finds no room outside a service goes nowhere.
-      if (keptLeft > 0 && fared == ChatLine::NoRoom) {
-        if (last && services_ == 0) lines.pop_back();
-        break;
+      // Checked as its turn comes: the lines before it may take a while.
+      if (TooOld(line)) {
+        Drop(line, DropReason::TooOld);
+      } else {
+        const ChatLine fared = driver_.SayInChat(line.styled ? StyleChatLine(line.text) : line.text);
+        // A kept line waits for the room whoever says the next line; the new
+        // line behind it that finds no room outside a service goes nowhere.
+        if (keptLeft > 0 && fared == ChatLine::NoRoom) {
+          if (last && services_ == 0 && lines.back().keep) {
+            Drop(lines.back(), DropReason::NoRoom);
+            lines.pop_back();
+          }
+          break;
+        }
+        // An announcement-cycle line that went to no room did not go either.
+        if (Untaken(fared) || (fared == ChatLine::NoRoom && !line.keep)) break;
+        if (fared == ChatLine::NoRoom) Drop(line, DropReason::NoRoom);
       }
-      if (Untaken(fared)) break;
       lines.pop_front();
       if (keptLeft > 0) --keptLeft;
     }
   }
-  // Before any line kept while these were said.
   const bool allSaid = lines.empty();
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) kept_.push_front(std::move(*line));
+  // Kept again before any line kept while these were said; a line not to be
+  // kept is dropped, and the oldest go over the cap.
+  std::deque<Line> keptMeanwhile = std::move(kept_);
+  kept_.clear();
+  for (Line& line : lines) KeepLine(std::move(line));
+  for (Line& line : keptMeanwhile) KeepLine(std::move(line));
   RunHeldBack();
   return allSaid;
 }

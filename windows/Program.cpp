@@ -37,6 +37,8 @@ Program::Program(HINSTANCE instance)
   SplashWindow::Register(instance);
   HelpWindow::Register(instance);
   timer2_.NeverInside(timer1_);
+  // The operator's log (quorvane.log), once it exists, writes a line for
+  // every line dropped unsaid here: announcer_.OnDropped(...), "dropped (why)".
   main_.Attach(console_, timer1_, timer2_, [this] { console_.Form_Unload(); });
   console_.OnUnloaded([] { End(); });
 }

@@ -37,6 +37,7 @@ inline const char kStarted[] =
 
 struct PracticeRun {
   Json report;
+  std::vector<DroppedLine> dropped;  // the lines the announcer dropped unsaid
 
   explicit PracticeRun(const std::string& scenarioText) {
     Scenario scenario;
@@ -45,6 +46,7 @@ struct PracticeRun {
     World world(scenario);
     world.Run();
     report = world.Report();
+    dropped = world.Dropped();
   }
 
   // Room lines as "name: text".

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,42 @@ TEST_F(StatusTest, AnnouncementCountsAfterItsWait) {
                 Styled("\xB8.\xB7\xB0\xB7.\xB7\xA4(Quorvane Server: 4 commands pending)\xA4\xB7.\xB7\xB0\xB7.\xB8"),
                 Styled("\xB8.\xB7\xB0\xB7.\xB7\xA4(\"/Ann Lee Send\" for mail)\xA4\xB7.\xB7\xB0\xB7.\xB8"),
                 Styled("\xB8.\xB7\xB0\xB7.\xB7\xA4(\"/Ann Lee Find\" for finds)\xA4\xB7.\xB7\xB0\xB7.\xB8")}));
+}
+
+// The announcement's lines are never kept: a round whose first line the room
+// does not take is dropped there, its other lines never tried, and the next
+// round says its own three lines, nothing of the one before.
+TEST_F(StatusTest, ARoundTheRoomIsAwayForIsSkippedNotKept) {
+  struct Case {
+    const char* what;
+    bool room;
+    bool boxTakes;
+  };
+  const Case cases[] = {{"the box takes no line (the client hangs)", true, false}, {"no room in front", false, true}};
+  const std::string first = "\xB8.\xB7\xB0\xB7.\xB7\xA4(Quorvane Server: 0 commands pending)\xA4\xB7.\xB7\xB0\xB7.\xB8";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeDriver client;
+    Announcer lines(client);
+    std::vector<DroppedLine> dropped;
+    lines.OnDropped([&](const DroppedLine& line) { dropped.push_back(line); });
+    state.Text15 = "Zed";
+    client.roomInFront = c.room;
+    client.boxTakesLines = c.boxTakes;
+    AnnouncePending(state, client, lines);
+    EXPECT_EQ(std::count(client.log.begin(), client.log.end(), "say"), 1);
+    EXPECT_TRUE(client.said.empty());
+    EXPECT_FALSE(lines.HoldsLines());
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].text, first);
+    EXPECT_EQ(dropped[0].why, DropReason::NotKept);
+
+    client.roomInFront = true;
+    client.boxTakesLines = true;
+    AnnouncePending(state, client, lines);
+    EXPECT_EQ(client.said, (std::vector<std::string>{Styled(first), Styled(UsageMailLine("Zed")),
+                                                     Styled(UsageFindLine("Zed"))}));
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "styling/StyleChatLine.h"
@@ -130,6 +132,134 @@ TEST_F(AnnouncerTest, LinesTheBoxDoesNotTakeAreKeptInOrder) {
     if (!atServiceEnd) expected.push_back(StyleChatLine("three"));
     EXPECT_EQ(client.said, expected);
   }
+}
+
+// Kept lines are bounded and never stale, whoever keeps them (an
+// announcement the box did not take, the operator's own line, a served
+// request's reply): one rule. A line older than kKeptLineMaxAge when its turn
+// comes is dropped; beyond kKeptLinesCap the oldest go. Each drop is reported,
+// and the lines left go out once each, in order.
+TEST_F(AnnouncerTest, KeptLinesAreBoundedAndNeverStale) {
+  enum By { kAnnounced, kTyped, kReply };
+  struct Kept {
+    double at;  // when it is first due
+    By by;
+    const char* text;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Kept> kept;  // said, or kept, while the box takes no line
+    double back;             // the box takes lines again; the backlog is said
+    std::vector<std::string> said;
+    std::vector<std::pair<std::string, DropReason>> dropped;
+  };
+  const double age = kKeptLineMaxAge;
+  const Case cases[] = {
+      {"young lines all go", {{0, kAnnounced, "ban"}, {10, kTyped, "hello"}, {20, kReply, "sent"}}, 60,
+       {StyleChatLine("ban"), "hello", StyleChatLine("sent")}, {}},
+      {"a line past the age limit goes unsaid",
+       {{0, kTyped, "old"}, {1, kReply, "old reply"}, {age, kAnnounced, "young"}}, age + 1.5,
+       {StyleChatLine("young")},
+       {{"old", DropReason::TooOld}, {"old reply", DropReason::TooOld}}},
+      {"over the cap the oldest go",
+       {{0, kAnnounced, "1"}, {1, kTyped, "2"}, {2, kReply, "3"}, {3, kAnnounced, "4"}, {4, kAnnounced, "5"},
+        {5, kTyped, "6"}, {6, kReply, "7"}},
+       10, {StyleChatLine("3"), StyleChatLine("4"), StyleChatLine("5"), "6", StyleChatLine("7")},
+       {{"1", DropReason::OverCap}, {"2", DropReason::OverCap}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeDriver client;
+    Announcer lines(client);
+    std::vector<std::pair<std::string, DropReason>> dropped;
+    lines.OnDropped([&](const DroppedLine& line) {
+      dropped.push_back({line.text, line.why});
+      EXPECT_EQ(line.at, client.now);
+    });
+    client.boxTakesLines = false;
+    for (const Kept& k : c.kept) {
+      client.now = k.at;
+      switch (k.by) {
+        case kAnnounced: EXPECT_FALSE(lines.Announce(k.text)); break;
+        case kTyped: lines.SayAsTyped(k.text); break;
+        case kReply: lines.Keep(k.text); break;
+      }
+    }
+    EXPECT_TRUE(client.said.empty());
+    client.now = c.back;
+    client.boxTakesLines = true;
+    const std::size_t triesBefore = client.log.size();
+    lines.SayKept();
+    EXPECT_EQ(client.said, c.said);
+    EXPECT_EQ(dropped, c.dropped);
+    // Each line through its own SayInChat, once: no line tried twice.
+    EXPECT_EQ(client.log.size() - triesBefore, c.said.size());
+    EXPECT_FALSE(lines.HoldsLines());
+    lines.SayKept();
+    EXPECT_EQ(client.said, c.said);
+  }
+  // What the operator's log will say of each.
+  EXPECT_EQ(DropReasonText(DropReason::TooOld), "kept over 180 s");
+  EXPECT_EQ(DropReasonText(DropReason::OverCap), "over 5 kept lines");
+}
+
+// A line that is no use later (the announcement cycle's) is said now, after
+// the kept lines, or dropped: never kept, whatever kept it from the room.
+TEST_F(AnnouncerTest, ALineThatIsNoUseLaterIsNeverKept) {
+  struct Case {
+    const char* what;
+    bool room;
+    bool boxTakes;
+    bool inService;
+    bool keptBefore;  // a kept line goes first, and waits on
+  };
+  const Case cases[] = {
+      {"the box takes no line", true, false, false, false},
+      {"no room", false, true, false, false},
+      {"no room during a service", false, true, true, false},
+      {"behind a kept line the box does not take", true, false, false, true},
+      {"behind a kept line, with no room", false, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeDriver client;
+    Announcer lines(client);
+    std::vector<std::pair<std::string, DropReason>> dropped;
+    lines.OnDropped([&](const DroppedLine& line) { dropped.push_back({line.text, line.why}); });
+    if (c.keptBefore) lines.Keep("reply");
+    client.roomInFront = c.room;
+    client.boxTakesLines = c.boxTakes;
+    {
+      std::optional<Announcer::ServiceScope> service;
+      if (c.inService) service.emplace(lines);
+      EXPECT_FALSE(lines.AnnounceOrDrop("round"));
+    }
+    EXPECT_EQ(dropped, (std::vector<std::pair<std::string, DropReason>>{{"round", DropReason::NotKept}}));
+    EXPECT_EQ(lines.HoldsLines(), c.keptBefore);
+    client.roomInFront = true;
+    client.boxTakesLines = true;
+    lines.Announce("next");
+    std::vector<std::string> said = {StyleChatLine("next")};
+    if (c.keptBefore) said.insert(said.begin(), StyleChatLine("reply"));
+    EXPECT_EQ(client.said, said);
+  }
+  // Taken, it is said like any line.
+  EXPECT_TRUE(announcer.AnnounceOrDrop("heard"));
+  EXPECT_EQ(driver.said, std::vector<std::string>{StyleChatLine("heard")});
+}
+
+// A line said outside a service with no room in front goes nowhere, as it
+// always did; now the drop is reported too.
+TEST_F(AnnouncerTest, ALineSaidToNoRoomIsReported) {
+  std::vector<std::pair<std::string, DropReason>> dropped;
+  announcer.OnDropped([&](const DroppedLine& line) { dropped.push_back({line.text, line.why}); });
+  driver.roomInFront = false;
+  announcer.SayAsTyped("typed");
+  announcer.Keep("reply");
+  announcer.Announce("announced");
+  EXPECT_EQ(dropped, (std::vector<std::pair<std::string, DropReason>>{{"typed", DropReason::NoRoom},
+                                                                      {"announced", DropReason::NoRoom}}));
+  EXPECT_TRUE(announcer.HoldsLines());  // the reply waits for the room
 }
 
 TEST_F(AnnouncerTest, StyleChatLineFillsTheBufferWithoutSaying) {

@@ -33,6 +33,7 @@ World::World(const Scenario& scenario, TimeLimits limits)
   desktop_.SetWallClockStart(static_cast<double>(scenario.clockSeconds));
   aolDriver_.SetOwnWindow(window_.Handle());
   timer2_.NeverInside(timer1_);
+  announcer_.OnDropped([this](const DroppedLine& line) { dropped_.push_back(line); });
   // Closing the main window unloads it; then the program has ended.
   window_.Attach(timer1_, timer2_, [this] {
     announcer_.RunWhenFree([this] {

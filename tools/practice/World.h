@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/Console.h"
 #include "console/ProgramStart.h"
@@ -57,6 +58,10 @@ class World {
   ProgramStart& Start() { return start_; }
   // True once the main window has closed: the program has ended.
   bool ProgramEnded() const { return driver_.Ended(); }
+  // Every line the announcer dropped unsaid, in order. The report's "log"
+  // will carry them once the operator's log exists; until then tests read
+  // them here.
+  const std::vector<DroppedLine>& Dropped() const { return dropped_; }
 
  private:
   void Schedule(const Action& action);
@@ -83,6 +88,7 @@ class World {
   Console console_;
   ProgramStart start_;
   Json report_;
+  std::vector<DroppedLine> dropped_;
   bool withTexts_ = true;
   bool ended_ = false;
 };
