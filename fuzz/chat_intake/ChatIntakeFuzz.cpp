@@ -32,8 +32,8 @@
 //     begins with a line break at or after
 //       1. the room's start, for a window never read (its first line too,
 //          taken from its first character);
-//       2. where the window's last reading ended, while its top stands where
-//          it stood then;
+//       2. where the window's last reading ended, while the room's top stands
+//          where it stood at that reading and no empty reading came since;
 //       3. else the end of the anchor's last occurrence;
 //       4. else the end of the last occurrence of the anchor's longest tail
 //          that begins at one of its line breaks;
@@ -42,10 +42,11 @@
 //     those before a copy of the anchor or of its longest tail said again
 //     once the room's top moved, and the head of a room whose anchor and
 //     every tail are gone (a line, or the rest of one, before its first line
-//     break). The first room read of all starts with the placeholder anchor;
+//     break). The first room read of all has the placeholder anchor, as the
+//     room the server met at its start;
 //   - the anchor is the tail of the window's last reading that held text.
-// A client shows at most 9 room windows at a time here: the one in front and
-// the 8 others whose places the intake keeps.
+// Between two starts of the client at most 9 room windows open here: the one
+// in front and the 8 others whose places the intake keeps.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -285,6 +286,7 @@ class IntakeRun {
 
   void SetMailCount(std::size_t count) {
     rules_.mailCount = count;
+    judged_.clear();
     std::vector<std::string> mails;
     for (std::size_t i = 1; i <= count; ++i) mails.push_back(std::to_string(i) + ".)     Mail");
     state_.List1.Replace(mails);
@@ -298,6 +300,7 @@ class IntakeRun {
     }
     state_.Text15 = rules_.trigger;
     state_.Text10 = rules_.banText;
+    judged_.clear();
   }
 
   // --- The tick ---------------------------------------------------------------
@@ -404,7 +407,7 @@ class IntakeRun {
       QV_FUZZ_CHECK(!window.place.end || span.begin + (opensWithBreak ? 1 : 0) >= *window.place.end,
                     "line \"" + Shown(line.text) + "\" taken from before the end of the room's last reading: " + story());
       const std::size_t nameFrom = window.place.anchor.empty() && at == 0 && !opensWithBreak ? 0 : 1;
-      const std::optional<QueueEntry> expected = AcceptedEntry(line.text, rules_, nameFrom);
+      const std::optional<QueueEntry>& expected = Judged(line.text, nameFrom);
       const bool gaveIt = expected ? line.entries.size() == 1 && line.entries[0].queue == expected->queue &&
                                          line.entries[0].text == expected->text
                                    : line.entries.empty();
@@ -418,6 +421,14 @@ class IntakeRun {
       QV_FUZZ_CHECK(takenNow.count(line) != 0,
                     "line \"" + Shown(window.room.Text(line)) + "\" passed over: " + story());
     }
+  }
+
+  // The entry a line gives by the rules as they are now; floods and repeats
+  // bring the same line texts again and again.
+  const std::optional<QueueEntry>& Judged(const std::string& line, std::size_t nameFrom) {
+    auto [at, fresh] = judged_.try_emplace({line, nameFrom});
+    if (fresh) at->second = AcceptedEntry(line, rules_, nameFrom);
+    return at->second;
   }
 
   static std::string Entries(const std::vector<QueueEntry>& entries) {
@@ -447,6 +458,7 @@ class IntakeRun {
   ServerState state_;
   testing::FakeDriver driver_;
   std::map<Hwnd, Window> windows_;
+  std::map<std::pair<std::string, std::size_t>, std::optional<QueueEntry>> judged_;
   bool anyRoomRead_ = false;  // the first room read of all keeps the placeholder anchor
   std::string anchor_ = kAnchorPlaceholder;  // of the room read last
 };
