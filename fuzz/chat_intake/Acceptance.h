@@ -24,10 +24,11 @@ struct IntakeRules {
   std::size_t mailCount = 0;
 };
 
-// A line (its first character is the line break that opens it) holds the
-// speaker's name from its second character up to its first ":", then two
-// separator characters, then the message.
-inline std::optional<QueueEntry> AcceptedEntry(std::string_view line, const IntakeRules& rules) {
+// A line holds the speaker's name from `nameFrom` (1: after the line break that
+// opens it; 0: a room's very first line, which has none) up to its first ":",
+// then two separator characters, then the message.
+inline std::optional<QueueEntry> AcceptedEntry(std::string_view line, const IntakeRules& rules,
+                                               std::size_t nameFrom = 1) {
   const std::size_t colon = line.find(':');
   const std::size_t c = colon == std::string_view::npos ? 0 : colon + 1;  // counted from 1
   if (line.size() < c + 2) return std::nullopt;
@@ -42,8 +43,8 @@ inline std::optional<QueueEntry> AcceptedEntry(std::string_view line, const Inta
   const bool find = !send && !list && matches(" find *");
   if (!send && !list && !find && !status) return std::nullopt;
 
-  if (c < 2) return std::nullopt;  // no one to answer
-  const std::string name(line.substr(1, c - 2));
+  if (colon == std::string_view::npos || colon <= nameFrom) return std::nullopt;  // no one to answer
+  const std::string name(line.substr(nameFrom, colon - nameFrom));
   const std::size_t head = rules.trigger.size() + 7;
   const std::string value(message.size() > head ? message.substr(head) : std::string_view());
   const bool banned = ReferenceMatch(rules.banText, "* " + name + ",*");

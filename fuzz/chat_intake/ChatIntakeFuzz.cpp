@@ -1,33 +1,81 @@
-// The chat command intake over a run of ticks while the room grows, is trimmed
-// and cleared, with lines of every shape (breaks CR, LF, CRLF, NULs, very long
-// lines, lines said while the intake runs). After every tick, with the queues
-// emptied before it as the services would:
-//   - every queue entry is one that some line of the transcript the intake
-//     read gives by the acceptance rules (Acceptance.h);
-//   - no line gives an entry twice while it stands in the transcript.
-// A line is known by its place in the stream of everything the room showed
-// (Room.h); the stream's front is what trimming takes away.
+// The chat command intake over a run of ticks while the client's chat rooms
+// change. Lines of every shape are said (breaks CR, LF, CRLF, NULs, very long
+// lines, text that grows the last line), floods and repeated tails put copies
+// of the anchor and of its tails in a room, tops are trimmed and rooms
+// cleared, lines come in rooms behind the one in front, new room windows
+// open, earlier ones come back in front, the client starts again (its room
+// windows go, a new one comes in front), other windows come in front; all of
+// it also between the intake's look-up of the room and its reading, and while
+// it takes lines.
+//
+// The intake is watched line by line: it pumps the client's events before
+// every line and after the last, and keeps the line it looks at in the line
+// scratch. The target empties the queues at every pump, so it sees each line
+// taken and the entry it gave; the lines taken are the last lines of the
+// reading, one after the other. A line is known by its room window and its
+// place in the stream of everything that window showed (Room.h). After every
+// tick:
+//   - a room window that changed between the look-up and the reading gives
+//     no line (the tick goes on); no room at either ends the tick; a room that
+//     reads empty ends it unless the room was never read;
+//   - each line taken gives exactly the entry the acceptance rules give it
+//     (Acceptance.h), its speaker's name from its first character where it is
+//     the very first line of a room read from its start;
+//   - no line is taken twice: no line of a window that holds anything (two
+//     characters or more) is taken again, and no line taken reaches, past its
+//     line break, before the place where the window's last reading that held
+//     text ended (a line break alone that ended that reading may be looked at
+//     again where the rest of the anchor is gone: it holds nothing);
+//   - every line that must be taken is (Place.h): in a reading of the room
+//     window that stood in front at both the look-up and the reading, in a
+//     tick with requests on, every line of two characters or more that
+//     begins with a line break at or after
+//       1. the room's start, for a window never read (its first line too,
+//          taken from its first character);
+//       2. where the window's last reading ended, while the room's top stands
+//          where it stood at that reading and no empty reading came since;
+//       3. else the end of the anchor's last occurrence;
+//       4. else the end of the last occurrence of the anchor's longest tail
+//          that begins at one of its line breaks;
+//       5. else the reading's start.
+//     So the only lines passed over are those of a tick with requests off,
+//     those before a copy of the anchor or of its longest tail said again
+//     once the room's top moved, and the head of a room whose anchor and
+//     every tail are gone (a line, or the rest of one, before its first line
+//     break). The first room read of all has the placeholder anchor, as the
+//     room the server met at its start;
+//   - the anchor is the tail of the window's last reading that held text.
+// Between two starts of the client at most 9 room windows open here: the one
+// in front and the 8 others whose places the intake keeps.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Intake.h"
 #include "engine/ServerState.h"
 #include "fuzz/chat_intake/Acceptance.h"
+#include "fuzz/chat_intake/Place.h"
 #include "fuzz/chat_intake/Room.h"
 #include "fuzz/support/Check.h"
 #include "tests/support/FakeDriver.h"
 
 namespace qv::fuzz {
 namespace {
+
+constexpr int kOperations = 48;
+constexpr std::size_t kRoomsPerClient = 9;
+// A room's stream grows no further: room enough for floods of long lines.
+constexpr std::size_t kLongestStream = 32 * 1024;
 
 template <std::size_t N>
 std::string Pick(FuzzedDataProvider& in, const std::string_view (&table)[N]) {
@@ -56,6 +104,28 @@ std::string ChatRecord(FuzzedDataProvider& in, const std::string& trigger) {
   return record;
 }
 
+// A chat room window of the client, and what the intake did with it.
+struct Window {
+  Room room;
+  bool open = true;
+  Place place;                // the intake's place in it, as the rules give it
+  std::set<LineSpan> taken;   // every line the intake took from it
+};
+
+// A line as the intake took it: the line scratch, and the entries it gave.
+struct TakenLine {
+  std::string text;
+  std::vector<QueueEntry> entries;
+};
+
+// What the intake read: the room window in front at the reading (0: none)
+// and its transcript then, which begins at `first` in the window's stream.
+struct Reading {
+  Hwnd room = 0;
+  std::size_t first = 0;
+  std::string text;
+};
+
 class IntakeRun {
  public:
   explicit IntakeRun(FuzzedDataProvider& in) : in_(in) {
@@ -66,17 +136,14 @@ class IntakeRun {
     SetMailCount(in.ConsumeIntegralInRange(0, 30));
     state_.Text15 = rules_.trigger;
     state_.Text10 = rules_.banText;
+    windows_[driver_.chatRoom];  // the room the client shows at the start
   }
 
   void Run() {
-    for (int op = 0; op < 40 && in_.remaining_bytes() > 0; ++op) {
-      switch (in_.ConsumeIntegralInRange(0, 9)) {
-        case 0: case 1: case 2: Say(ChatRecord(in_, rules_.trigger)); break;
-        case 3: Say(in_.ConsumeRandomLengthString(64)); break;
-        case 4: room_.Trim(in_.ConsumeIntegralInRange(0, 200)); break;
-        case 5: room_.TrimToLine(in_.ConsumeIntegralInRange(0, 8), in_.ConsumeBool()); break;
-        case 6: if (in_.ConsumeIntegralInRange(0, 3) == 0) room_.Clear(); break;
-        case 7: ChangeRules(); break;
+    for (int op = 0; op < kOperations && in_.remaining_bytes() > 0; ++op) {
+      switch (in_.ConsumeIntegralInRange(0, 6)) {
+        case 0: case 1: case 2: Change()(); break;
+        case 3: ChangeRules(); break;
         default: Tick(); break;
       }
     }
@@ -84,6 +151,139 @@ class IntakeRun {
   }
 
  private:
+  // --- The client -----------------------------------------------------------
+
+  // One change of the client, decided from the input now and made when the
+  // returned action runs (between ticks, during a reading, or while the
+  // intake takes lines).
+  std::function<void()> Change() {
+    const int kind = in_.ConsumeIntegralInRange(0, 9);
+    const std::uint8_t which = in_.ConsumeIntegral<std::uint8_t>();
+    switch (kind) {
+      case 0: case 1: case 2: case 3: return SayIn(which, ChatRecord(in_, rules_.trigger));
+      case 4: return SayIn(which, in_.ConsumeRandomLengthString(64));
+      case 5: return Repeat(which);
+      case 6: return Trim(which);
+      default: return ChangeWindows(which);
+    }
+  }
+
+  std::function<void()> SayIn(std::uint8_t which, std::string text) {
+    return [this, which, text = std::move(text)] { Say(RoomAt(which), text); };
+  }
+
+  // A flood (one line said again and again), or the room's last lines said
+  // again (an echo, a bot): copies of the anchor or of its tails.
+  std::function<void()> Repeat(std::uint8_t which) {
+    if (in_.ConsumeBool()) {
+      const int times = in_.ConsumeIntegralInRange(2, 12);
+      return [this, which, times, record = ChatRecord(in_, rules_.trigger)] {
+        std::string flood;
+        for (int n = 0; n < times; ++n) flood += record;
+        Say(RoomAt(which), flood);
+      };
+    }
+    const int lines = in_.ConsumeIntegralInRange(1, 7);
+    const int times = in_.ConsumeIntegralInRange(1, 3);
+    return [this, which, lines, times] {
+      const Hwnd room = RoomAt(which);
+      const std::string transcript = windows_.at(room).room.Transcript();
+      std::size_t at = transcript.size();
+      for (int n = 0; n < lines && at != std::string::npos && at > 0; ++n) at = transcript.rfind(kBreak, at - 1);
+      const std::string tail = transcript.substr(at == std::string::npos ? 0 : at);
+      std::string again;
+      for (int n = 0; n < times; ++n) again += tail;
+      Say(room, again);
+    };
+  }
+
+  // Older lines scroll away, at any character or at a line break; rarely the
+  // room is cleared.
+  std::function<void()> Trim(std::uint8_t which) {
+    const int kind = in_.ConsumeIntegralInRange(0, 8);
+    const std::size_t count = in_.ConsumeIntegralInRange<std::size_t>(0, 200);
+    const bool keepBreak = in_.ConsumeBool();
+    return [this, which, kind, count, keepBreak] {
+      Room& room = windows_.at(RoomAt(which)).room;
+      if (kind < 4) {
+        room.Trim(count);
+      } else if (kind < 8) {
+        room.TrimToLine(count % 9, keepBreak);
+      } else {
+        room.Clear();
+      }
+      Sync();
+    };
+  }
+
+  // A new room window, an earlier one back in front, the client started
+  // again, another window in front of the room, or the room back in front.
+  std::function<void()> ChangeWindows(std::uint8_t which) {
+    const int kind = in_.ConsumeIntegralInRange(0, 5);
+    return [this, which, kind] {
+      switch (kind) {
+        case 0: case 1: OpenRoom(); break;
+        case 2: ShowRoom(which); break;
+        case 3: RestartClient(); break;
+        case 4: driver_.roomInFront = false; break;
+        default: driver_.roomInFront = true; break;
+      }
+    };
+  }
+
+  std::vector<Hwnd> OpenRooms() const {
+    std::vector<Hwnd> open;
+    for (const auto& [room, window] : windows_)
+      if (window.open) open.push_back(room);
+    return open;
+  }
+
+  // The room window the client shows, for `which` up to 127; else one of the
+  // open room windows, maybe one behind.
+  Hwnd RoomAt(std::uint8_t which) const {
+    if (which < 128) return driver_.chatRoom;
+    const std::vector<Hwnd> open = OpenRooms();
+    return open[which % open.size()];
+  }
+
+  void Say(Hwnd room, const std::string& text) {
+    Room& stream = windows_.at(room).room;
+    if (stream.End() + text.size() > kLongestStream) return;
+    stream.Append(text);
+    Sync();
+  }
+
+  void OpenRoom() {
+    if (OpenRooms().size() == kRoomsPerClient) return;
+    windows_[driver_.EnterNewRoom()];
+    driver_.roomInFront = true;
+    Sync();
+  }
+
+  void ShowRoom(std::uint8_t which) {
+    const std::vector<Hwnd> open = OpenRooms();
+    driver_.ShowRoom(open[which % open.size()]);
+    driver_.roomInFront = true;
+    Sync();
+  }
+
+  void RestartClient() {
+    const Hwnd fresh = driver_.EnterNewRoom("Lobby 12");
+    for (auto& [room, window] : windows_) {
+      if (!window.open) continue;
+      driver_.Remove(room);
+      window.open = false;
+    }
+    windows_[fresh];
+    driver_.roomInFront = true;
+    Sync();
+  }
+
+  // The fake client shows the transcript of the room window in front.
+  void Sync() { driver_.transcript = windows_.at(driver_.chatRoom).room.Transcript(); }
+
+  // --- The operator -----------------------------------------------------------
+
   void SetMailCount(std::size_t count) {
     rules_.mailCount = count;
     judged_.clear();
@@ -92,129 +292,175 @@ class IntakeRun {
     state_.List1.Replace(mails);
   }
 
-  void Say(const std::string& text) {
-    room_.Append(text);
-    driver_.transcript = room_.Transcript();
-  }
-
   void ChangeRules() {
-    switch (in_.ConsumeIntegralInRange(0, 3)) {
+    switch (in_.ConsumeIntegralInRange(0, 2)) {
       case 0: rules_.trigger = in_.ConsumeRandomLengthString(10); break;
       case 1: rules_.banText = in_.ConsumeRandomLengthString(20); break;
-      case 2: SetMailCount(in_.ConsumeIntegralInRange(0, 30)); break;
-      default: driver_.roomInFront = !driver_.roomInFront; break;
+      default: SetMailCount(in_.ConsumeIntegralInRange(0, 30)); break;
     }
     state_.Text15 = rules_.trigger;
     state_.Text10 = rules_.banText;
     judged_.clear();
   }
 
+  // --- The tick ---------------------------------------------------------------
+
   void Tick() {
     const bool requestsOff = in_.ConsumeIntegralInRange(0, 7) == 0;
     state_.Command4 = requestsOff ? kCaptionRequestsOff : kCaptionRequestsOn;
-    // Lines said, and the room trimmed or cleared, while the intake runs.
-    for (int n = in_.ConsumeIntegralInRange(0, 2); n > 0; --n) {
-      const std::string record = ChatRecord(in_, rules_.trigger);
-      driver_.pending.push_back([this, record] { Say(record); });
-    }
-    if (in_.ConsumeIntegralInRange(0, 7) == 0) {
-      const std::size_t trim = in_.ConsumeIntegralInRange(0, 400);
-      driver_.pending.push_back([this, trim] {
-        room_.Trim(trim);
-        driver_.transcript = room_.Transcript();
-      });
-    }
-    driver_.transcript = room_.Transcript();
-    const std::string read = driver_.roomInFront ? driver_.transcript : std::string();
-    const std::vector<LineSpan> lines = LinesOf(read, room_.First());
-    for (ListBox* queue : {&state_.List2, &state_.List4, &state_.List7, &state_.List8}) queue->Clear();
+    std::function<void()> duringReading;
+    if (in_.ConsumeIntegralInRange(0, 5) == 0) duringReading = Change();
+    for (int n = in_.ConsumeIntegralInRange(0, 3); n > 0; --n) driver_.pending.push_back(Change());
 
-    const std::string anchorBefore = state_.Text6;
+    const Hwnd lookedUp = driver_.LocateChatRoom();
+    Reading reading;
+    bool read = false;
+    driver_.readHook = [&] {
+      if (std::exchange(read, true)) return;
+      if (duringReading) duringReading();
+      reading.room = driver_.LocateChatRoom();
+      if (reading.room == 0) return;
+      const Room& room = windows_.at(reading.room).room;
+      reading.first = room.First();
+      reading.text = room.Transcript();
+    };
+    std::vector<TakenLine> lines;
+    bool intakeRuns = true;
+    int pumps = 0;
+    driver_.onPump = [&] {
+      if (!intakeRuns) return;
+      std::vector<QueueEntry> entries = EmptyQueues();
+      if (pumps++ > 0) lines.push_back({state_.Text2, std::move(entries)});
+    };
+
     const Flow flow = TakeChatCommands(state_, driver_);
+    intakeRuns = false;
     if (flow == Flow::Continue) MoveChatAnchor(state_, driver_);
+    driver_.readHook = nullptr;
+    driver_.onPump = nullptr;
     driver_.pending.clear();
-    if (std::getenv("QV_FUZZ_TRACE")) {  // for looking into a finding by hand
-      std::fprintf(stderr, "tick: anchor \"%s\" read \"%s\"%s -> anchor \"%s\"\n", Shown(anchorBefore).c_str(),
-                   Shown(read).c_str(), flow == Flow::EndTick ? " (tick ended)" : "", Shown(state_.Text6).c_str());
-      for (const ListBox* queue : {&state_.List2, &state_.List4, &state_.List7, &state_.List8})
-        for (const std::string& entry : queue->Entries()) std::fprintf(stderr, "  entry \"%s\"\n", Shown(entry).c_str());
-    }
-
-    const std::pair<Queue, const ListBox*> queues[] = {
-        {Queue::Send, &state_.List2}, {Queue::List, &state_.List4}, {Queue::Find, &state_.List7}, {Queue::Status, &state_.List8}};
-    for (const auto& [queue, list] : queues)
-      for (const std::string& entry : list->Entries()) Account(queue, entry, lines, read);
-    for (const LineSpan& line : lines) seen_.insert(line);
+    Check(lookedUp, reading, flow, lines, requestsOff);
   }
 
-  // The entry a line gives by the rules of this tick; each line is judged once.
-  const std::optional<QueueEntry>& Judged(LineSpan line) {
-    auto [at, fresh] = judged_.try_emplace(line);
-    if (fresh) at->second = AcceptedEntry(room_.Text(line), rules_);
+  std::vector<QueueEntry> EmptyQueues() {
+    std::vector<QueueEntry> entries;
+    const std::pair<Queue, ListBox*> queues[] = {
+        {Queue::Send, &state_.List2}, {Queue::List, &state_.List4}, {Queue::Find, &state_.List7}, {Queue::Status, &state_.List8}};
+    for (const auto& [queue, list] : queues) {
+      for (const std::string& entry : list->Entries()) entries.push_back({queue, entry});
+      list->Clear();
+    }
+    return entries;
+  }
+
+  // --- The invariants ---------------------------------------------------------
+
+  void Check(Hwnd lookedUp, const Reading& reading, Flow flow, const std::vector<TakenLine>& lines, bool requestsOff) {
+    static const bool trace = std::getenv("QV_FUZZ_TRACE") != nullptr;  // for looking into a finding by hand
+    const bool roomRead = lookedUp != 0 && lookedUp == reading.room;
+    if (roomRead && !anyRoomRead_) {
+      anyRoomRead_ = true;
+      windows_.at(reading.room).place.anchor = kAnchorPlaceholder;
+    }
+    const Place before = roomRead ? windows_.at(reading.room).place : Place{};
+    auto story = [&] { return Story(lookedUp, reading, before, flow, lines, requestsOff); };
+    if (trace) std::fprintf(stderr, "%s\n", story().c_str());
+
+    if (!roomRead) {
+      const Flow expected = lookedUp == 0 && reading.room == 0 ? Flow::EndTick : Flow::Continue;
+      QV_FUZZ_CHECK(flow == expected, "the tick went on or ended wrongly without a room read: " + story());
+      QV_FUZZ_CHECK(lines.empty(), "lines taken while the room window changed: " + story());
+    } else {
+      Window& window = windows_.at(reading.room);
+      QV_FUZZ_CHECK(state_.Text1 == reading.text, "the intake read another text than the room showed: " + story());
+      if (reading.text.empty()) {
+        const Flow expected = before.anchor.empty() ? Flow::Continue : Flow::EndTick;
+        QV_FUZZ_CHECK(flow == expected, "the tick went on or ended wrongly for an empty room: " + story());
+        QV_FUZZ_CHECK(lines.empty(), "lines taken from an empty room: " + story());
+        window.place.from.reset();
+      } else {
+        QV_FUZZ_CHECK(flow == Flow::Continue, "the tick ended after a room was read: " + story());
+        CheckLines(window, reading, lines, requestsOff, story);
+        window.place = {AnchorOf(reading.text), reading.first + reading.text.size(), reading.first};
+      }
+      anchor_ = window.place.anchor;
+    }
+    QV_FUZZ_CHECK(state_.Text6 == anchor_, "the anchor is \"" + Shown(state_.Text6) + "\", not the tail of its room's last reading \"" + Shown(anchor_) + "\": " + story());
+  }
+
+  template <class StoryOf>
+  void CheckLines(Window& window, const Reading& reading, const std::vector<TakenLine>& lines, bool requestsOff,
+                  const StoryOf& story) {
+    const std::string_view text = reading.text;
+    QV_FUZZ_CHECK(!requestsOff || lines.empty(), "lines taken with requests off: " + story());
+    std::size_t length = 0;
+    for (const TakenLine& line : lines) length += line.text.size();
+    QV_FUZZ_CHECK(length <= text.size(), "more taken than read: " + story());
+    std::set<LineSpan> takenNow;
+    for (std::size_t at = text.size() - length; const TakenLine& line : lines) {
+      QV_FUZZ_CHECK(!line.text.empty() && text.compare(at, line.text.size(), line.text) == 0,
+                    "the lines taken are not the last lines of the reading, one after the other: " + story());
+      const LineSpan span{reading.first + at, reading.first + at + line.text.size()};
+      const bool opensWithBreak = line.text.front() == kBreak;
+      QV_FUZZ_CHECK(line.text.size() < 2 || window.taken.insert(span).second,
+                    "line \"" + Shown(line.text) + "\" taken twice: " + story());
+      QV_FUZZ_CHECK(!window.place.end || span.begin + (opensWithBreak ? 1 : 0) >= *window.place.end,
+                    "line \"" + Shown(line.text) + "\" taken from before the end of the room's last reading: " + story());
+      const std::size_t nameFrom = window.place.anchor.empty() && at == 0 && !opensWithBreak ? 0 : 1;
+      const std::optional<QueueEntry>& expected = Judged(line.text, nameFrom);
+      const bool gaveIt = expected ? line.entries.size() == 1 && line.entries[0].queue == expected->queue &&
+                                         line.entries[0].text == expected->text
+                                   : line.entries.empty();
+      QV_FUZZ_CHECK(gaveIt, "line \"" + Shown(line.text) + "\" gave " + Entries(line.entries) + " where the rules give " +
+                                (expected ? Entries({*expected}) : std::string("none")) + ": " + story());
+      takenNow.insert(span);
+      at += line.text.size();
+    }
+    if (requestsOff) return;
+    for (const LineSpan& line : RequiredLines(window.place, text, reading.first)) {
+      QV_FUZZ_CHECK(takenNow.count(line) != 0,
+                    "line \"" + Shown(window.room.Text(line)) + "\" passed over: " + story());
+    }
+  }
+
+  // The entry a line gives by the rules as they are now; floods and repeats
+  // bring the same line texts again and again.
+  const std::optional<QueueEntry>& Judged(const std::string& line, std::size_t nameFrom) {
+    auto [at, fresh] = judged_.try_emplace({line, nameFrom});
+    if (fresh) at->second = AcceptedEntry(line, rules_, nameFrom);
     return at->second;
   }
 
-  bool Gives(LineSpan line, Queue queue, const std::string& entry) {
-    const std::optional<QueueEntry>& accepted = Judged(line);
-    return accepted && accepted->queue == queue && accepted->text == entry;
+  static std::string Entries(const std::vector<QueueEntry>& entries) {
+    if (entries.empty()) return "none";
+    std::string text;
+    for (const QueueEntry& entry : entries)
+      text += (text.empty() ? "" : ", ") + std::to_string(static_cast<int>(entry.queue)) + " \"" + Shown(entry.text) + "\"";
+    return text;
   }
 
-  // New text without a line break is read as one line from wherever it
-  // begins: the lines that begin inside the last line, one character before
-  // the name of `entry` and its ":".
-  std::vector<LineSpan> TailLinesGiving(Queue queue, const std::string& entry, LineSpan last) {
-    std::vector<std::string> names;
-    if (queue == Queue::List || queue == Queue::Status) {
-      names.push_back(entry);
-    } else {
-      const std::string middle = queue == Queue::Send ? "),    Send " : "),    Find ";
-      for (std::size_t k = entry.find(middle); k != std::string::npos; k = entry.find(middle, k + 1))
-        if (k >= 1) names.push_back(entry.substr(1, k - 1));
-    }
-    std::vector<LineSpan> givers;
-    const std::string_view text = room_.Text(last);
-    for (const std::string& name : names) {
-      const std::string head = name + ":";
-      for (std::size_t at = text.find(head, 2); at != std::string_view::npos; at = text.find(head, at + 1)) {
-        const LineSpan tail{last.begin + at - 1, last.end};
-        if (Gives(tail, queue, entry)) givers.push_back(tail);
-      }
-    }
-    return givers;
-  }
-
-  // Finds the lines that give `entry` and marks one of them taken: every one
-  // that is new since the last tick, or else the first not taken before.
-  void Account(Queue queue, const std::string& entry, const std::vector<LineSpan>& lines, std::string_view read) {
-    std::vector<LineSpan> givers;
-    for (const LineSpan& line : lines)
-      if (Gives(line, queue, entry)) givers.push_back(line);
-    if (!lines.empty()) {
-      for (const LineSpan& tail : TailLinesGiving(queue, entry, lines.back()))
-        if (!(tail == lines.back())) givers.push_back(tail);
-    }
-    auto what = [&] {
-      return "entry \"" + Shown(entry) + "\" of queue " + std::to_string(static_cast<int>(queue)) +
-             " from transcript \"" + Shown(read) + "\" (trigger \"" + Shown(rules_.trigger) + "\", ban text \"" +
-             Shown(rules_.banText) + "\", " + std::to_string(rules_.mailCount) + " mails)";
-    };
-    QV_FUZZ_CHECK(!givers.empty(), "no line gives " + what());
-    bool marked = false;
-    for (const LineSpan& line : givers) {
-      if (!seen_.count(line)) marked = taken_.insert(line).second || marked;
-    }
-    for (std::size_t i = 0; i < givers.size() && !marked; ++i) marked = taken_.insert(givers[i]).second;
-    QV_FUZZ_CHECK(marked, "taken again while it stands: " + what());
+  std::string Story(Hwnd lookedUp, const Reading& reading, const Place& place, Flow flow,
+                    const std::vector<TakenLine>& lines, bool requestsOff) const {
+    std::string story = "tick: room " + std::to_string(lookedUp) + " looked up, " + std::to_string(reading.room) +
+                        " read" + (requestsOff ? ", requests off" : "") + (flow == Flow::EndTick ? ", tick ended" : "");
+    story += "\n  place: anchor \"" + Shown(place.anchor) + "\"";
+    if (place.end) story += ", last reading ended at " + std::to_string(*place.end);
+    if (place.from) story += " and began at " + std::to_string(*place.from);
+    story += "\n  reading from " + std::to_string(reading.first) + ": \"" + Shown(reading.text) + "\"";
+    for (const TakenLine& line : lines) story += "\n  took \"" + Shown(line.text) + "\": " + Entries(line.entries);
+    story += "\n  trigger \"" + Shown(rules_.trigger) + "\", ban text \"" + Shown(rules_.banText) + "\", " +
+             std::to_string(rules_.mailCount) + " mails";
+    return story;
   }
 
   FuzzedDataProvider& in_;
   IntakeRules rules_;
   ServerState state_;
   testing::FakeDriver driver_;
-  Room room_;
-  std::set<LineSpan> seen_;   // lines of the transcripts read by earlier ticks
-  std::set<LineSpan> taken_;  // lines known to have given an entry
-  std::map<LineSpan, std::optional<QueueEntry>> judged_;  // by the rules as they are now
+  std::map<Hwnd, Window> windows_;
+  std::map<std::pair<std::string, std::size_t>, std::optional<QueueEntry>> judged_;
+  bool anyRoomRead_ = false;  // the first room read of all keeps the placeholder anchor
+  std::string anchor_ = kAnchorPlaceholder;  // of the room read last
 };
 
 }  // namespace

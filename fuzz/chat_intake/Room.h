@@ -4,10 +4,10 @@
 // its end. A line is known by where it begins and ends in the stream, so the
 // same words said twice are two lines, and a line that grows is a new one.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace qv::fuzz {
 
@@ -22,6 +22,7 @@ class Room {
   std::string Transcript() const { return stream_.substr(first_); }
   std::size_t First() const { return first_; }
   std::size_t End() const { return stream_.size(); }
+  char At(std::size_t place) const { return stream_[place]; }
   std::string_view Text(LineSpan span) const {
     return std::string_view(stream_).substr(span.begin, span.end - span.begin);
   }
@@ -45,20 +46,5 @@ class Room {
   std::string stream_;
   std::size_t first_ = 0;
 };
-
-// The lines of `transcript` (which begins at `offset` in the stream): each
-// line break opens a line that runs to the next one; text before the first
-// line break is a line of its own.
-inline std::vector<LineSpan> LinesOf(std::string_view transcript, std::size_t offset) {
-  std::vector<LineSpan> lines;
-  std::size_t begin = 0;
-  while (begin < transcript.size()) {
-    std::size_t end = transcript.find('\r', begin + 1);
-    if (end == std::string_view::npos) end = transcript.size();
-    lines.push_back({offset + begin, offset + end});
-    begin = end;
-  }
-  return lines;
-}
 
 }  // namespace qv::fuzz
