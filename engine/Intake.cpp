@@ -210,23 +210,25 @@ constexpr std::size_t kRememberedRooms = 8;
 // What entering a room brings along.
 struct Entered {
   std::size_t readEnd = 0;  // where the previous reading of the room ended
-  // For a room never read: the anchor of the conversation read last before
-  // it. A window that shows that conversation anew (the same room in a new
-  // window) goes on after it rather than from its start.
-  std::string carried;
+  // The window now shows a room under another title: where the anchor no
+  // longer stands, nor any tail of it, this is another room, read from its
+  // start; where it still stands, the same conversation under a new title.
+  bool retitled = false;
 };
 
 // Makes the room in `window` under `title` the room the anchor belongs to. A
-// room is its window and its title: a window the client fills with another
-// room is another room. The room left keeps its place; a room read before
-// gets its place back; a room never read gets the empty anchor, so that it
-// is read from its start. The room read first of all keeps the anchor it has.
+// room is its window and its title. The room left keeps its place; a room
+// read before gets its place back; a window never read gets the empty
+// anchor, so that it is read from its start. The room read first of all
+// keeps the anchor it has.
 Entered EnterRoom(ServerState& state, Hwnd window, std::string_view title) {
-  if (window == state.anchorRoom && title == state.anchorRoomTitle) return {state.Text1.size(), {}};
+  if (window == state.anchorRoom && title == state.anchorRoomTitle) return {state.Text1.size(), false};
   const Hwnd left = std::exchange(state.anchorRoom, window);
   std::string leftTitle = std::exchange(state.anchorRoomTitle, std::string(title));
-  if (left == 0) return {state.Text1.size(), {}};
-  // A window shows one room at a time: what it showed before is no place.
+  if (left == 0) return {state.Text1.size(), false};
+  if (left == window) return {state.Text1.size(), true};
+  // A window shows one room at a time: what it showed under another title
+  // is no place of its own.
   std::vector<RoomPlace>& rooms = state.otherRooms;
   std::optional<RoomPlace> back;
   for (auto place = rooms.begin(); place != rooms.end();) {
@@ -237,17 +239,12 @@ Entered EnterRoom(ServerState& state, Hwnd window, std::string_view title) {
     if (place->title == title) back = std::move(*place);
     place = rooms.erase(place);
   }
-  if (left != window) {
-    if (rooms.size() == kRememberedRooms) rooms.erase(rooms.begin());
-    rooms.push_back({left, std::move(leftTitle), state.Text6, state.Text1.size()});
-  }
-  if (back) {
-    state.Text6 = std::move(back->anchor);
-    return {back->readEnd, {}};
-  }
-  Entered entered{0, std::move(state.Text6)};
+  if (rooms.size() == kRememberedRooms) rooms.erase(rooms.begin());
+  rooms.push_back({left, std::move(leftTitle), std::move(state.Text6), state.Text1.size()});
   state.Text6.clear();
-  return entered;
+  if (!back) return {0, false};
+  state.Text6 = std::move(back->anchor);
+  return {back->readEnd, false};
 }
 
 // Where the new text begins in a transcript of the anchor's room, and what
@@ -263,16 +260,10 @@ struct Cut {
 };
 
 Cut CutAtAnchor(std::string_view transcript, std::string_view anchor, const Entered& entered) {
-  if (anchor.empty()) {
-    if (!entered.carried.empty()) {
-      const std::size_t after = AfterAnchor(transcript, entered.carried, 0);
-      if (after != std::string_view::npos) return {after, Cut::From::Anchor};
-    }
-    return {0, Cut::From::RoomStart};
-  }
+  if (anchor.empty()) return {0, Cut::From::RoomStart};
   const std::size_t after = AfterAnchor(transcript, anchor, entered.readEnd);
   if (after != std::string_view::npos) return {after, Cut::From::Anchor};
-  return {0, Cut::From::LineBreak};
+  return {0, entered.retitled ? Cut::From::RoomStart : Cut::From::LineBreak};
 }
 
 }  // namespace
@@ -290,6 +281,9 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   const Entered entered = EnterRoom(state, room, title);
   // Into the transcript buffer; only the intake writes it.
   state.Text1 = std::move(transcript);
+  // A window that shows another room with nothing said in it yet holds no
+  // conversation to go on from.
+  if (entered.retitled && state.Text1.empty()) state.Text6.clear();
   const std::string_view whole = state.Text1;
   const std::string_view anchor = state.Text6;
   // A room that reads empty while the anchor has text in it does not answer

@@ -347,8 +347,9 @@ TEST_F(IntakeTest, EveryRoomWindowIsReadOnce) {
           requests(9, 9)(d);
         }},
        names(2, 9)},
-      {"the same conversation shown anew in a new window",
-       {requests(1, 8), [](FakeDriver& d) { d.ReopenRoom(); }, requests(9, 10)}, names(2, 10)},
+      {"the room's window shows another room, empty at first",
+       {requests(1, 8), [](FakeDriver& d) { d.RetitleRoom("Town Square", ""); }, requests(9, 10)},
+       names(2, 10)},
       // The worst case: the lines that repeat the anchor's tail are passed over.
       {"the anchor's tail said again in a trimmed room", {requests(1, 8), both(requests(7, 8), trimmed(4)), say("Z", "x")},
        names(2, 8)},

@@ -82,14 +82,6 @@ class FakeDriver : public Driver {
     windows_[chatRoom].title = std::move(title);
     transcript = std::move(text);
   }
-  // The same conversation shown anew in a new window in front (the old one gone).
-  void ReopenRoom() {
-    std::string text = std::move(transcript);
-    const Hwnd old = chatRoom;
-    EnterNewRoom(windows_[old].title);
-    Remove(old);
-    transcript = std::move(text);
-  }
   // A room window opened before comes back in front with its transcript.
   void ShowRoom(Hwnd room) {
     if (room == chatRoom) return ToFront(room);
