@@ -6,6 +6,7 @@
 #include "console/TimeText.h"
 #include "driver/MailListCapture.h"
 #include "driver/Text.h"
+#include "engine/Intake.h"
 #include "engine/NameLists.h"
 #include "engine/StatusService.h"
 #include "styling/Phrases.h"
@@ -74,6 +75,7 @@ void Console::StartStop() {
 void Console::RequestsToggle() {
   const std::string caption = state_.Command4;
   if (caption == kCaptionRequestsOn) {
+    MarkRequestsOff(state_, driver_);
     Announce(phrases::kRequestsStopped);
     state_.Command4 = kCaptionRequestsOff;
     window_.SetOverlayLeft(Overlay::RequestsOff, kImage5Position.left);
@@ -81,6 +83,7 @@ void Console::RequestsToggle() {
   } else if (caption == kCaptionRequestsOff) {
     Announce(phrases::kRequestsTaken);
     state_.Command4 = kCaptionRequestsOn;
+    state_.requestsOffMarks.clear();
     window_.SetOverlayLeft(Overlay::RequestsOff, kOverlayParkLeft);
   }
 }

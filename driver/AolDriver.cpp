@@ -284,6 +284,11 @@ std::string AolDriver::ReadTranscript() {
   return ControlText(ChildOfClass(LocateChatRoom(), kRichClass));
 }
 
+std::string AolDriver::TranscriptOf(Hwnd room) {
+  if (room == 0 || ChildOfClass(room, kComboboxClass) == 0 || ChildOfClass(room, kListboxClass) == 0) return {};
+  return ControlText(ChildOfClass(room, kRichClass));
+}
+
 ChatLine AolDriver::SayInChat(std::string_view text) {
   const Hwnd room = LocateChatRoom();
   Hwnd box = 0;

@@ -65,6 +65,7 @@ class AolDriver final : public Driver {
   // --- Chat room ---
   Hwnd LocateChatRoom() override;
   std::string ReadTranscript() override;
+  std::string TranscriptOf(Hwnd room) override;
   ChatLine SayInChat(std::string_view text) override;
 
   // --- Mail ---

@@ -103,6 +103,10 @@ class Driver {
   virtual Hwnd LocateChatRoom() = 0;
   // The room's whole transcript; the empty text without a room.
   virtual std::string ReadTranscript() = 0;
+  // The whole transcript of the chat room in `room`, whether it stands in
+  // front or behind another window; the empty text if `room` is no chat room
+  // window of the client (any more).
+  virtual std::string TranscriptOf(Hwnd room) = 0;
   // Sends `text` as one chat line and returns 0.15 s after the client took it
   // (emptied its entry box), telling how the line fared. Without a room, or a
   // room whose entry box does not come within TimeLimits::chatLineWait, it

@@ -259,6 +259,24 @@ struct Cut {
   From from = From::Anchor;
 };
 
+// Where the lines said before requests went off end in the new text of
+// `room`: a line that ends by there is taken while requests are off. 0 if
+// the room has no mark, or its mark no longer stands in the transcript.
+std::size_t SaidBeforeRequestsOff(const ServerState& state, Hwnd room, std::string_view title,
+                                  std::string_view transcript, std::size_t newTextAt) {
+  for (const RequestsOffMark& mark : state.requestsOffMarks) {
+    if (mark.room != room || mark.title != title) continue;
+    const std::size_t found = FindAnchor(transcript, mark.tail, mark.readEnd);
+    if (found == std::string_view::npos || found + mark.tail.size() <= newTextAt) return 0;
+    return found + mark.tail.size() - newTextAt;
+  }
+  return 0;
+}
+
+void ForgetRequestsOffMark(ServerState& state, Hwnd room) {
+  std::erase_if(state.requestsOffMarks, [room](const RequestsOffMark& mark) { return mark.room == room; });
+}
+
 Cut CutAtAnchor(std::string_view transcript, std::string_view anchor, const Entered& entered) {
   if (anchor.empty()) return {0, Cut::From::RoomStart};
   const std::size_t after = AfterAnchor(transcript, anchor, entered.readEnd);
@@ -274,6 +292,10 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   const Hwnd room = driver.LocateChatRoom();
   const std::string title = driver.WindowTitle(room);
   std::string transcript = driver.ReadTranscript();
+  // Every line of a reading made while requests were on was said while they
+  // were on: requests that go off while the lines are gone through (the
+  // operator's click between two lines) leave them to be taken.
+  const bool requestsOnWhenRead = state.Command4 != kCaptionRequestsOff;
   if (driver.LocateChatRoom() != room) return Flow::Continue;
   // Without a room in front there is nothing to read, and no service can be
   // done with the room away: the tick ends.
@@ -308,6 +330,8 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
     lineStart = 0;
 
   std::optional<CommandPatterns> patterns;
+  // While requests are off, the lines that end by here are still taken.
+  std::optional<std::size_t> saidBeforeOff;
   for (;;) {
     driver.ProcessPendingEvents();
     if (lineStart == std::string_view::npos) break;
@@ -323,12 +347,17 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
     // The trigger word as it stands now; the patterns are built again when it
     // has changed since the previous line.
     if (!patterns || patterns->trigger != state.Text15) patterns.emplace(state.Text15);
-    if (state.Command4 == kCaptionRequestsOff) break;
+    if (!requestsOnWhenRead && state.Command4 == kCaptionRequestsOff) {
+      if (!saidBeforeOff) saidBeforeOff = SaidBeforeRequestsOff(state, room, title, whole, cut.at);
+      if (lineEnd > *saidBeforeOff) break;
+    }
     // Every command pattern begins with "/": other messages need no tests.
     if (message.empty() || message.front() != '/') continue;
     TakeCommand(state, Recognise(Upper(message), *patterns), line, nameFrom, message,
                 patterns->trigger.size());
   }
+  // Read with requests off: the lines before the mark are taken now.
+  if (!requestsOnWhenRead) ForgetRequestsOffMark(state, room);
   return Flow::Continue;
 }
 
@@ -340,6 +369,21 @@ Flow MoveChatAnchor(ServerState& state, Driver& driver) {
   // room in front now, leaves the anchor with its own room.
   if (!state.Text1.empty()) state.Text6 = std::string(AnchorOf(state.Text1));
   return Flow::Continue;
+}
+
+void MarkRequestsOff(ServerState& state, Driver& driver) {
+  state.requestsOffMarks.clear();
+  const auto mark = [&](Hwnd room) {
+    if (room == 0) return;
+    for (const RequestsOffMark& marked : state.requestsOffMarks)
+      if (marked.room == room) return;
+    std::string title = driver.WindowTitle(room);
+    const std::string transcript = driver.TranscriptOf(room);
+    if (transcript.empty()) return;
+    state.requestsOffMarks.push_back({room, std::move(title), std::string(AnchorOf(transcript)), transcript.size()});
+  };
+  mark(state.anchorRoom);
+  mark(driver.LocateChatRoom());
 }
 
 }  // namespace qv

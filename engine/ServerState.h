@@ -28,6 +28,16 @@ struct RoomPlace {
   std::size_t readEnd = 0;
 };
 
+// Where a chat room's conversation stood when the operator turned requests
+// off: the tail of its transcript then (as an anchor is) and how long the
+// transcript was. The lines up to there were said while requests were on.
+struct RequestsOffMark {
+  Hwnd room = 0;
+  std::string title;
+  std::string tail;
+  std::size_t readEnd = 0;
+};
+
 // Which window layout the operator's mailbox has.
 enum class MailboxLayout { None, NewMail, Flashmail };
 
@@ -54,6 +64,12 @@ struct ServerState {
   Hwnd anchorRoom = 0;
   std::string anchorRoomTitle;
   std::vector<RoomPlace> otherRooms;
+  // Set as requests go off, for the room read last and the room in front:
+  // lines said before are still taken whenever the intake reads them (a tick
+  // busy with a mail, a room behind the mail windows), the lines after are
+  // passed over. Cleared once the intake has read the room, or as requests
+  // go on again.
+  std::vector<RequestsOffMark> requestsOffMarks;
 
   // --- Captions, enabled states and menu marks that are state ---
   std::string Command2 = kCaptionStart;       // Start/Stop button: "Start" or "Stop"

@@ -73,6 +73,7 @@ class RecordingDriver final : public Driver {
   const TimeLimits& Limits() const override { return limits_; }
   Hwnd LocateChatRoom() override { return 0; }
   std::string ReadTranscript() override { return {}; }
+  std::string TranscriptOf(Hwnd) override { return {}; }
   ChatLine SayInChat(std::string_view text) override {
     said.emplace_back(text);
     log.push_back("say:" + std::string(text));

@@ -191,6 +191,60 @@ TEST_F(IntakeTest, LinesReadWhileRequestsAreOffArePassedOverForGood) {
   ExpectQueues({}, {"Cy"}, {}, {});
 }
 
+// Requests go off from the operator's click: lines said before it are taken
+// whenever the intake reads them, even with requests off by then (a tick
+// busy with a mail, the room behind another window); lines said after it
+// are passed over for good.
+TEST_F(IntakeTest, LinesSaidBeforeRequestsWentOffAreStillTaken) {
+  using Step = std::function<void()>;
+  const auto say = [this](std::string name) { return [this, name] { driver.Say(name, "/Zed send list"); }; };
+  const Step off = [this] {
+    MarkRequestsOff(state, driver);
+    state.Command4 = kCaptionRequestsOff;
+  };
+  const Step on = [this] {
+    state.Command4 = kCaptionRequestsOn;
+    state.requestsOffMarks.clear();
+  };
+  const Step tick = [this] { Tick(); };
+  const Step behind = [this] { driver.roomInFront = false; };
+  const Step front = [this] { driver.roomInFront = true; };
+  const Step newRoom = [this] { driver.EnterNewRoom(); };
+  const Step scrolledAway = [this] { driver.transcript = ChatLine("Room", "later").substr(1); };
+  struct Case {
+    std::string name;
+    std::vector<Step> steps;
+    std::vector<std::string> taken;
+  };
+  const std::vector<Case> cases = {
+      {"said, then requests off before the next reading", {say("Ann"), off, say("Bob"), tick, say("Cy"), tick},
+       {"Ann"}},
+      {"said while the room was behind another window",
+       {behind, say("Ann"), tick, off, say("Bob"), tick, front, tick}, {"Ann"}},
+      {"said in a room never read", {newRoom, say("Ann"), off, say("Bob"), tick}, {"Ann"}},
+      {"the room left for another before requests went off",
+       {say("Ann"), newRoom, say("Bob"), off, say("Cy"), tick}, {"Bob"}},
+      {"requests on again before the reading", {say("Ann"), off, say("Bob"), on, say("Cy"), tick},
+       {"Ann", "Bob", "Cy"}},
+      {"off, on and off again: the last click counts",
+       {say("Ann"), off, say("Bob"), on, say("Cy"), off, say("Dee"), tick}, {"Ann", "Bob", "Cy"}},
+      {"the mark is used once", {say("Ann"), off, tick, say("Bob"), tick}, {"Ann"}},
+      // Where the lines of the click scrolled away, nothing tells what came
+      // before it: the lines are passed over, as any read with requests off.
+      {"the lines of the click scrolled away", {say("Ann"), off, scrolledAway, say("Bob"), tick}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state = ServerState{};
+    state.Text15 = "Zed";
+    driver = FakeDriver{};
+    driver.Say("Room", "hello");
+    Tick();
+    for (const Step& step : c.steps) step();
+    EXPECT_EQ(state.List4.Entries(), c.taken);
+  }
+}
+
 TEST_F(IntakeTest, OperatorCommandsBetweenLinesApplyFromTheNextLine) {
   // Pending events run once per line: what the operator changes there counts
   // for the lines after it.
@@ -201,8 +255,9 @@ TEST_F(IntakeTest, OperatorCommandsBetweenLinesApplyFromTheNextLine) {
   };
   const Case cases[] = {
       {"nothing changed", [](ServerState&) {}, {"(Ann),    Send 5"}, {"Bob"}},
+      // Every line of this reading was said before requests went off.
       {"requests turned off", [](ServerState& s) { s.Command4 = kCaptionRequestsOff; },
-       {"(Ann),    Send 5"}, {}},
+       {"(Ann),    Send 5"}, {"Bob"}},
       {"mail list refilled",
        [](ServerState& s) { s.List1.Replace(std::vector<std::string>(30, "n.)     Mail")); },
        {"(Ann),    Send 5", "(Bob),    Send 25"}, {"Bob"}},

@@ -182,6 +182,21 @@ TEST(WholeRun, RequestsOffAndOn) {
   EXPECT_EQ(run.State()["requests"], "Requests on");
 }
 
+// A request said while the server forwards a mail (its windows in front of
+// the room) is read only after the forward; requests go off meanwhile. It
+// was said while they were on, so it is served; one said after the click is
+// not.
+TEST(WholeRun, RequestsSaidBeforeTheyWentOffAreServedAfterABusyTick) {
+  const PracticeRun run(std::string(kClientSetup) + kStarted +
+                "at 10 say Ann: /Host send 1\n"
+                "at 11.5 say Bob: /Host send 2\n"
+                "at 12.5 click requests\n"
+                "at 13.5 say Cy: /Host send 3\n"
+                "end 60\n");
+  EXPECT_EQ(run.Mails(), (Lines{"forward (Ann), Summer recipes", "forward (Bob), Guitar tabs"}));
+  EXPECT_EQ(run.State()["requests"], "Requests off");
+}
+
 TEST(WholeRun, RequestsOffWhileStoppedStaysOffAfterStart) {
   const PracticeRun run(std::string(kClientSetup) +
                 "at 1 click splash\nat 2 open newmail\nat 3 click getlist\nat 4 front chat\n"

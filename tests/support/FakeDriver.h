@@ -352,6 +352,11 @@ class FakeDriver : public Driver {
     }
     return LocateChatRoom() != 0 ? transcript : std::string();
   }
+  std::string TranscriptOf(Hwnd room) override {
+    if (room == chatRoom) return Exists(room) ? transcript : std::string();
+    const auto text = roomTexts_.find(room);
+    return text != roomTexts_.end() && Exists(room) ? text->second : std::string();
+  }
   // A line reaches the room only while the room is in front and its entry
   // box takes lines.
   qv::ChatLine SayInChat(std::string_view text) override {

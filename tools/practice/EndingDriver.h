@@ -72,6 +72,7 @@ class EndingDriver final : public Driver {
 
   Hwnd LocateChatRoom() override { return inner_.LocateChatRoom(); }
   std::string ReadTranscript() override { return inner_.ReadTranscript(); }
+  std::string TranscriptOf(Hwnd room) override { return inner_.TranscriptOf(room); }
   ChatLine SayInChat(std::string_view text) override {
     return ended_ ? ChatLine::NoRoom : inner_.SayInChat(text);
   }
