@@ -266,6 +266,9 @@ std::size_t SaidBeforeRequestsOff(const ServerState& state, Hwnd room, std::stri
                                   std::string_view transcript, std::size_t newTextAt) {
   for (const RequestsOffMark& mark : state.requestsOffMarks) {
     if (mark.room != room || mark.title != title) continue;
+    // The room gave no text at the click: every line it shows now was said
+    // before the room heard that requests are off.
+    if (mark.tail.empty()) return transcript.size() - newTextAt;
     const std::size_t found = FindAnchor(transcript, mark.tail, mark.readEnd);
     if (found == std::string_view::npos || found + mark.tail.size() <= newTextAt) return 0;
     return found + mark.tail.size() - newTextAt;
@@ -379,7 +382,10 @@ void MarkRequestsOff(ServerState& state, Driver& driver) {
       if (marked.room == room) return;
     std::string title = driver.WindowTitle(room);
     const std::string transcript = driver.TranscriptOf(room);
-    if (transcript.empty()) return;
+    // A client that does not answer (it hangs) gives no text: its room
+    // shows the lines said meanwhile, and the line that requests are off,
+    // only once it answers again, so the mark goes where its first reading
+    // with text ends.
     state.requestsOffMarks.push_back({room, std::move(title), std::string(AnchorOf(transcript)), transcript.size()});
   };
   mark(state.anchorRoom);

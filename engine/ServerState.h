@@ -31,6 +31,8 @@ struct RoomPlace {
 // Where a chat room's conversation stood when the operator turned requests
 // off: the tail of its transcript then (as an anchor is) and how long the
 // transcript was. The lines up to there were said while requests were on.
+// An empty tail: the room gave no text then (a client that hangs), and the
+// mark lies where its next reading with text ends.
 struct RequestsOffMark {
   Hwnd room = 0;
   std::string title;

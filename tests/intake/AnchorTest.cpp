@@ -210,6 +210,8 @@ TEST_F(IntakeTest, LinesSaidBeforeRequestsWentOffAreStillTaken) {
   const Step behind = [this] { driver.roomInFront = false; };
   const Step front = [this] { driver.roomInFront = true; };
   const Step newRoom = [this] { driver.EnterNewRoom(); };
+  const Step hangs = [this] { driver.roomAnswers = false; };
+  const Step answers = [this] { driver.roomAnswers = true; };
   const Step scrolledAway = [this] { driver.transcript = ChatLine("Room", "later").substr(1); };
   struct Case {
     std::string name;
@@ -229,6 +231,10 @@ TEST_F(IntakeTest, LinesSaidBeforeRequestsWentOffAreStillTaken) {
       {"off, on and off again: the last click counts",
        {say("Ann"), off, say("Bob"), on, say("Cy"), off, say("Dee"), tick}, {"Ann", "Bob", "Cy"}},
       {"the mark is used once", {say("Ann"), off, tick, say("Bob"), tick}, {"Ann"}},
+      // A hung client shows the lines said meanwhile, and the room hears
+      // that requests are off, only once it answers again.
+      {"the client hung at the click", {say("Ann"), hangs, off, say("Bob"), tick, answers, tick, say("Cy"), tick},
+       {"Ann", "Bob"}},
       // Where the lines of the click scrolled away, nothing tells what came
       // before it: the lines are passed over, as any read with requests off.
       {"the lines of the click scrolled away", {say("Ann"), off, scrolledAway, say("Bob"), tick}, {}},

@@ -173,6 +173,8 @@ class FakeDriver : public Driver {
   // False: some other window stands in front of the room (ReadTranscript gives
   // the empty text, SayInChat only waits) until the room is shown again.
   bool roomInFront = true;
+  // False: the client hangs, and its rooms' transcripts read empty.
+  bool roomAnswers = true;
   // False: the room's entry box takes no line (the client hangs); SayInChat
   // gives NotTaken.
   bool boxTakesLines = true;
@@ -350,9 +352,10 @@ class FakeDriver : public Driver {
       transcript = std::move(readScript.front());
       readScript.pop_front();
     }
-    return LocateChatRoom() != 0 ? transcript : std::string();
+    return LocateChatRoom() != 0 && roomAnswers ? transcript : std::string();
   }
   std::string TranscriptOf(Hwnd room) override {
+    if (!roomAnswers) return {};
     if (room == chatRoom) return Exists(room) ? transcript : std::string();
     const auto text = roomTexts_.find(room);
     return text != roomTexts_.end() && Exists(room) ? text->second : std::string();
