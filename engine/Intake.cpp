@@ -169,6 +169,25 @@ bool EndsAt(std::string_view transcript, std::string_view piece, std::size_t end
          transcript.substr(end - piece.size(), piece.size()) == piece;
 }
 
+// Where the anchor stands in a transcript of the room read last, when the
+// room has only scrolled lines off its top and added new ones since that
+// reading (`previous`): the last occurrence of the anchor with everything
+// before it the same as what came before the anchor's end in the previous
+// reading. A copy of the anchor said again (the same question and the same
+// answer, once more) has other lines before it. Where the transcript holds
+// the previous reading in more than one way (a flood of one line), the
+// latest one is taken: a line may be passed over, none taken twice. npos if
+// the transcript is not the previous reading scrolled on.
+std::size_t FindAnchorScrolledOn(std::string_view transcript, std::string_view anchor, std::string_view previous) {
+  if (anchor.empty() || !previous.ends_with(anchor)) return std::string_view::npos;
+  for (std::size_t at = FindLast(transcript, anchor); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : FindLast(transcript.substr(0, at + anchor.size() - 1), anchor)) {
+    const std::size_t end = at + anchor.size();
+    if (end <= previous.size() && previous.ends_with(transcript.substr(0, end))) return at;
+  }
+  return std::string_view::npos;
+}
+
 // Where the anchor stands in the transcript: where the previous reading
 // ended, or else its last occurrence. The same lines said again (a flood, a
 // bot) put copies of the anchor before its own place, and reading on from a
@@ -197,8 +216,10 @@ std::size_t AfterAnchorTail(std::string_view transcript, std::string_view anchor
 
 // Right after the anchor, or else after its longest tail; npos if neither
 // stands in the transcript.
-std::size_t AfterAnchor(std::string_view transcript, std::string_view anchor, std::size_t readEnd) {
-  const std::size_t found = FindAnchor(transcript, anchor, readEnd);
+std::size_t AfterAnchor(std::string_view transcript, std::string_view anchor, std::size_t readEnd,
+                        std::string_view previous) {
+  std::size_t found = FindAnchorScrolledOn(transcript, anchor, previous);
+  if (found == std::string_view::npos) found = FindAnchor(transcript, anchor, readEnd);
   if (found != std::string_view::npos) return found + anchor.size();
   return AfterAnchorTail(transcript, anchor);
 }
@@ -214,6 +235,7 @@ struct Entered {
   // longer stands, nor any tail of it, this is another room, read from its
   // start; where it still stands, the same conversation under a new title.
   bool retitled = false;
+  bool readLast = false;  // the room read last: the transcript buffer holds its previous reading
 };
 
 // Makes the room in `window` under `title` the room the anchor belongs to. A
@@ -222,7 +244,7 @@ struct Entered {
 // anchor, so that it is read from its start. The room read first of all
 // keeps the anchor it has.
 Entered EnterRoom(ServerState& state, Hwnd window, std::string_view title) {
-  if (window == state.anchorRoom && title == state.anchorRoomTitle) return {state.Text1.size(), false};
+  if (window == state.anchorRoom && title == state.anchorRoomTitle) return {state.Text1.size(), false, true};
   const Hwnd left = std::exchange(state.anchorRoom, window);
   std::string leftTitle = std::exchange(state.anchorRoomTitle, std::string(title));
   if (left == 0) return {state.Text1.size(), false};
@@ -280,9 +302,10 @@ void ForgetRequestsOffMark(ServerState& state, Hwnd room) {
   std::erase_if(state.requestsOffMarks, [room](const RequestsOffMark& mark) { return mark.room == room; });
 }
 
-Cut CutAtAnchor(std::string_view transcript, std::string_view anchor, const Entered& entered) {
+Cut CutAtAnchor(std::string_view transcript, std::string_view anchor, const Entered& entered,
+                std::string_view previous) {
   if (anchor.empty()) return {0, Cut::From::RoomStart};
-  const std::size_t after = AfterAnchor(transcript, anchor, entered.readEnd);
+  const std::size_t after = AfterAnchor(transcript, anchor, entered.readEnd, previous);
   if (after != std::string_view::npos) return {after, Cut::From::Anchor};
   return {0, entered.retitled ? Cut::From::RoomStart : Cut::From::LineBreak};
 }
@@ -305,6 +328,8 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   if (room == 0) return Flow::EndTick;
   const Entered entered = EnterRoom(state, room, title);
   // Into the transcript buffer; only the intake writes it.
+  std::string previous;
+  if (entered.readLast) previous = std::move(state.Text1);
   state.Text1 = std::move(transcript);
   // A window that shows another room with nothing said in it yet holds no
   // conversation to go on from.
@@ -316,7 +341,7 @@ Flow TakeChatCommands(ServerState& state, Driver& driver) {
   // yet has nothing to take, and the services go on.
   if (whole.empty()) return anchor.empty() ? Flow::Continue : Flow::EndTick;
 
-  const Cut cut = CutAtAnchor(whole, anchor, entered);
+  const Cut cut = CutAtAnchor(whole, anchor, entered, previous);
   const std::string_view fresh = whole.substr(cut.at);
 
   // Lines: each begins with its line break and runs to the next one. Text

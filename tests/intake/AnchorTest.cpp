@@ -366,6 +366,16 @@ TEST_F(IntakeTest, EveryRoomWindowIsReadOnce) {
     };
   };
   const Step nothing = [](FakeDriver&) {};
+  // Lines said; at the room's line cap as many scroll off its top.
+  using Said = std::vector<std::pair<std::string, std::string>>;
+  auto saying = [](Said lines, bool atCap = false) {
+    return [lines, atCap](FakeDriver& d) {
+      for (const auto& [name, message] : lines) d.Say(name, message);
+      std::size_t cut = 0;
+      for (std::size_t n = 0; atCap && n < lines.size(); ++n) cut = d.transcript.find('\r', cut) + 1;
+      d.transcript.erase(0, cut);
+    };
+  };
 
   struct Case {
     std::string name;
@@ -411,6 +421,13 @@ TEST_F(IntakeTest, EveryRoomWindowIsReadOnce) {
       {"the room's window shows another room, empty at first",
        {requests(1, 8), [](FakeDriver& d) { d.RetitleRoom("Town Square", ""); }, requests(9, 10)},
        names(2, 10)},
+      // The room's last lines said once more: the anchor stands twice, and
+      // only the first copy has the lines of the previous reading before it.
+      {"a question and its answer said again in a room at its line cap",
+       {saying({{"Ann", "hi"}, {"Bob", "hello"}, {"Cy", "hey"}, {"Dee", "yo"}, {"Host", "0 total"}, {"Zoe", "/Zed send status"},
+                {"Host", "Zoe, 0 pending"}, {"Host", "0 total"}, {"Zoe", "/Zed send status"}}),
+        saying({{"Host", "Zoe, 0 pending"}, {"Host", "0 total"}, {"Zoe", "/Zed send status"}}, true)},
+       {"Zoe", "Zoe"}},
       // The worst case: the lines that repeat the anchor's tail are passed over.
       {"the anchor's tail said again in a trimmed room", {requests(1, 8), both(requests(7, 8), trimmed(4)), say("Z", "x")},
        names(2, 8)},
