@@ -75,8 +75,11 @@ void Console::StartStop() {
 void Console::RequestsToggle() {
   const std::string caption = state_.Command4;
   if (caption == kCaptionRequestsOn) {
-    MarkRequestsOff(state_, driver_);
     Announce(phrases::kRequestsStopped);
+    // Requests are off from here on: the lines said before are still taken.
+    // (A command run meanwhile, inside the announcement, may have turned
+    // them on again; this one still turns them off, as it began to.)
+    MarkRequestsOff(state_, driver_);
     state_.Command4 = kCaptionRequestsOff;
     window_.SetOverlayLeft(Overlay::RequestsOff, kImage5Position.left);
     window_.SetOverlayTop(Overlay::RequestsOff, kImage5Position.top);

@@ -25,6 +25,7 @@ class RecordingDriver final : public Driver {
   std::vector<std::string> log;  // "say:", "im:", "prefs", "top:", "min:" in order
   std::vector<std::string> said;
   std::function<void(std::string_view)> onSay;
+  std::string roomText;
   std::string signedOnName = "Oper";
   // Mailbox in front of the client's MDI area.
   bool mailboxOpen = false;
@@ -73,7 +74,8 @@ class RecordingDriver final : public Driver {
   const TimeLimits& Limits() const override { return limits_; }
   Hwnd LocateChatRoom() override { return 0; }
   std::string ReadTranscript() override { return {}; }
-  std::string TranscriptOf(Hwnd) override { return {}; }
+  // The room read last shows `roomText`; no room stands in front.
+  std::string TranscriptOf(Hwnd room) override { return room != 0 ? roomText : std::string(); }
   ChatLine SayInChat(std::string_view text) override {
     said.emplace_back(text);
     log.push_back("say:" + std::string(text));

@@ -108,6 +108,23 @@ TEST_F(StartStop, RequestsToggleAnnouncesBeforeTheCaptionChanges) {
   EXPECT_EQ(window.Sounds(), 1);  // the overlay plays none
 }
 
+// Requests go off when the caption says so: the lines the room showed until
+// then are marked to be taken still, those of the announcement's time too;
+// turning them on again forgets the mark.
+TEST_F(StartStop, RequestsOffMarksTheRoomAsTheCaptionChanges) {
+  EnableButtons();
+  state.anchorRoom = 7;
+  driver.roomText = "Ann:  hi";
+  driver.onSay = [&](std::string_view) { driver.roomText += "\rBob:  /Zed send list"; };
+  console.Image5_Click();
+  ASSERT_EQ(state.requestsOffMarks.size(), 1u);
+  EXPECT_EQ(state.requestsOffMarks[0].room, 7u);
+  EXPECT_EQ(state.requestsOffMarks[0].tail, "\rBob:  /Zed send list");
+  EXPECT_EQ(state.requestsOffMarks[0].readEnd, driver.roomText.size());
+  console.Image1_Click();
+  EXPECT_TRUE(state.requestsOffMarks.empty());
+}
+
 TEST_F(StartStop, RequestsOffWhileStoppedStaysOffAfterStart) {
   EnableButtons();
   console.Command4_Click();
