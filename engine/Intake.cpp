@@ -169,23 +169,41 @@ bool EndsAt(std::string_view transcript, std::string_view piece, std::size_t end
          transcript.substr(end - piece.size(), piece.size()) == piece;
 }
 
+// How long the longest tail of `previous` is that `transcript` begins with
+// (a string search of the transcript's head over the previous reading, in
+// time linear in both).
+std::size_t LongestOverlap(std::string_view previous, std::string_view transcript) {
+  const std::string_view head = transcript.substr(0, std::min(transcript.size(), previous.size()));
+  if (head.empty()) return 0;
+  // fallback[i]: how much of the head still matches when a match of i + 1
+  // characters meets a character that does not go on with it.
+  std::vector<std::size_t> fallback(head.size(), 0);
+  for (std::size_t i = 1, k = 0; i < head.size(); ++i) {
+    while (k > 0 && head[i] != head[k]) k = fallback[k - 1];
+    if (head[i] == head[k]) ++k;
+    fallback[i] = k;
+  }
+  std::size_t matched = 0;
+  for (const char c : previous) {
+    while (matched > 0 && (matched == head.size() || c != head[matched])) matched = fallback[matched - 1];
+    if (c == head[matched]) ++matched;
+  }
+  return matched;
+}
+
 // Where the anchor stands in a transcript of the room read last, when the
 // room has only scrolled lines off its top and added new ones since that
-// reading (`previous`): the last occurrence of the anchor with everything
-// before it the same as what came before the anchor's end in the previous
-// reading. A copy of the anchor said again (the same question and the same
-// answer, once more) has other lines before it. Where the transcript holds
-// the previous reading in more than one way (a flood of one line), the
-// latest one is taken: a line may be passed over, none taken twice. npos if
-// the transcript is not the previous reading scrolled on.
+// reading (`previous`): where the longest tail of the previous reading that
+// the transcript begins with ends, if that tail holds the anchor. A copy of
+// the anchor said again (the same question and the same answer, once more)
+// has other lines before it. Where the transcript holds the previous reading
+// in more than one way (a flood of one line), the longest is taken: a line
+// may be passed over, none taken twice. npos if the transcript is not the
+// previous reading scrolled on.
 std::size_t FindAnchorScrolledOn(std::string_view transcript, std::string_view anchor, std::string_view previous) {
   if (anchor.empty() || !previous.ends_with(anchor)) return std::string_view::npos;
-  for (std::size_t at = FindLast(transcript, anchor); at != std::string_view::npos;
-       at = at == 0 ? std::string_view::npos : FindLast(transcript.substr(0, at + anchor.size() - 1), anchor)) {
-    const std::size_t end = at + anchor.size();
-    if (end <= previous.size() && previous.ends_with(transcript.substr(0, end))) return at;
-  }
-  return std::string_view::npos;
+  const std::size_t kept = LongestOverlap(previous, transcript);
+  return kept >= anchor.size() ? kept - anchor.size() : std::string_view::npos;
 }
 
 // Where the anchor stands in the transcript: where the previous reading
