@@ -5,7 +5,9 @@
 // every tenth line. "TwoNew": a running room, the anchor five lines before the
 // last two, so the whole transcript is searched and two lines are read.
 // "AllNew": the first tick after start, the placeholder anchor not found, so
-// every line is read and its commands queued.
+// every line is read and its commands queued. "TwoNewScrolled": a running
+// room at its line cap, two lines said and two scrolled off its top since
+// the previous reading.
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +102,26 @@ void BM_IntakeTwoNew(benchmark::State& state) {
   Bytes(state, driver.transcript.size());
 }
 
+void BM_IntakeTwoNewScrolled(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  qv::testing::FakeDriver driver;
+  qv::ServerState server = FreshState();
+  driver.transcript = Transcript(bytes, 2);
+  Tick(server, driver);
+  const std::string anchor = server.Text6;
+  const std::string reading = server.Text1;
+  driver.transcript = Transcript(bytes).substr(2 * kLineLength);
+  for (auto _ : state) {
+    state.PauseTiming();
+    server.Text6 = anchor;
+    server.Text1 = reading;
+    state.ResumeTiming();
+    Tick(server, driver);
+    benchmark::DoNotOptimize(server.Text6);
+  }
+  Bytes(state, driver.transcript.size());
+}
+
 void BM_IntakeAllNew(benchmark::State& state) {
   const auto bytes = static_cast<std::size_t>(state.range(0));
   qv::testing::FakeDriver driver;
@@ -133,6 +155,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_IntakeTwoNew)->Apply(Sizes);
+BENCHMARK(BM_IntakeTwoNewScrolled)->Apply(Sizes);
 BENCHMARK(BM_IntakeAllNew)->Apply(Sizes);
 BENCHMARK(BM_CopyTranscriptTwice)->Apply(Sizes);
 

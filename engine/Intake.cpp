@@ -202,7 +202,8 @@ std::size_t LongestOverlap(std::string_view previous, std::string_view transcrip
 // previous reading scrolled on.
 std::size_t FindAnchorScrolledOn(std::string_view transcript, std::string_view anchor, std::string_view previous) {
   if (anchor.empty() || !previous.ends_with(anchor)) return std::string_view::npos;
-  const std::size_t kept = LongestOverlap(previous, transcript);
+  // Most often nothing has scrolled away yet.
+  const std::size_t kept = transcript.starts_with(previous) ? previous.size() : LongestOverlap(previous, transcript);
   return kept >= anchor.size() ? kept - anchor.size() : std::string_view::npos;
 }
 
