@@ -72,9 +72,7 @@ struct AolClient::PrefsDialog {
 
 namespace {
 
-// The chat window keeps the last lines of the conversation; older ones scroll
-// away. A room holds at most this many people.
-constexpr std::size_t kTranscriptLines = 250;
+// A room holds at most this many people.
 constexpr std::size_t kRoomCapacity = 23;
 
 // Filler icon titles; the working icons are put at their places among them.

@@ -53,6 +53,10 @@ enum class Mailbox { NewMail, FlashMail };
 
 class AolClient {
  public:
+  // The chat window keeps the last lines of the conversation; older ones
+  // scroll away.
+  static constexpr std::size_t kTranscriptLines = 250;
+
   AolClient(ClientHost& host, ClientConfig config);
   ~AolClient();
   AolClient(const AolClient&) = delete;

@@ -26,7 +26,7 @@ World::World(const Scenario& scenario, TimeLimits limits)
       engine_(state_, driver_, announcer_),
       window_(desktop_),
       splash_(desktop_),
-      timer1_(desktop_, announcer_, kTickSeconds, [this] { engine_.Timer1_Timer(); }),
+      timer1_(desktop_, announcer_, kTickSeconds, [this] { Tick(); }),
       timer2_(desktop_, announcer_, kAnnounceTimerSeconds, [this] { engine_.Timer2_Timer(); }),
       console_({state_, driver_, announcer_, window_, settings_, [this] { return LongTimeText(); }}),
       start_({desktop_, driver_, announcer_, console_, window_, splash_, [this] { return LongTimeText(); }}) {
@@ -47,6 +47,12 @@ World::World(const Scenario& scenario, TimeLimits limits)
 World::~World() {
   timer1_.SetEnabled(false);
   timer2_.SetEnabled(false);
+}
+
+void World::Tick() {
+  if (tickWatch_) tickWatch_(true);
+  engine_.Timer1_Timer();
+  if (tickWatch_) tickWatch_(false);
 }
 
 std::string World::LongTimeText() {

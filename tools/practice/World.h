@@ -6,7 +6,9 @@
 // desktop's virtual clock; the operator's go through the console as the
 // operator would do them.
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +64,9 @@ class World {
   // will carry them once the operator's log exists; until then tests read
   // them here.
   const std::vector<DroppedLine>& Dropped() const { return dropped_; }
+  // Before Run: `watch` is told as every engine tick begins (true) and ends
+  // (false).
+  void WatchTicks(std::function<void(bool begins)> watch) { tickWatch_ = std::move(watch); }
 
  private:
   void Schedule(const Action& action);
@@ -69,6 +74,7 @@ class World {
   void Click(ClickArea area);
   void Type(bool banBox, const std::string& text);
   void Snapshot();
+  void Tick();
   std::string LongTimeText();
 
   const Scenario& scenario_;
@@ -89,6 +95,7 @@ class World {
   ProgramStart start_;
   Json report_;
   std::vector<DroppedLine> dropped_;
+  std::function<void(bool)> tickWatch_;
   bool withTexts_ = true;
   bool ended_ = false;
 };
