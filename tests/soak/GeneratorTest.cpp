@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/practice/Scenario.h"
 #include "tools/soak/Checker.h"
@@ -93,6 +95,42 @@ TEST(Generator, RequestsOfEveryKindAndInvalidOnes) {
     if (!plan.requestLines.count({name, line.substr(colon + 2)})) ++unkeyed;
   }
   EXPECT_GT(unkeyed, 100);
+}
+
+// After every start of the client, members who have not spoken before ask
+// in the new room's first lines, a little after the start, once the room
+// is built: the requests the sixth invariant follows into a new room.
+TEST(Generator, RequestsInTheFirstLinesOfEveryNewRoom) {
+  for (unsigned long long seed : {1ULL, 2ULL, 3ULL}) {
+    const Plan plan = Generate(seed, 3000);
+    EXPECT_EQ(plan.requests, 3000);
+    std::vector<double> starts;
+    std::vector<std::pair<double, std::pair<std::string, std::string>>> says;
+    std::istringstream in(plan.scenario);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("at ", 0) != 0) continue;
+      const std::size_t blank = line.find(' ', 3);
+      const double t = std::stod(line.substr(3, blank - 3));
+      const std::string action = line.substr(blank + 1);
+      if (action == "startclient") starts.push_back(t);
+      if (action.rfind("say ", 0) == 0) {
+        const std::size_t colon = action.find(": ");
+        says.push_back({t, {action.substr(4, colon - 4), action.substr(colon + 2)}});
+      }
+    }
+    EXPECT_GE(starts.size(), 3u) << "seed " << seed;
+    for (double start : starts) {
+      int asked = 0;
+      for (const auto& [t, said] : says) {
+        if (t <= start + 1 || t > start + 1.6 || !plan.requestLines.count(said)) continue;
+        bool before = false;
+        for (const auto& [u, other] : says) before = before || (u < start && other.first == said.first);
+        if (!before) ++asked;
+      }
+      EXPECT_GE(asked, 1) << "seed " << seed << ", the client started at " << start;
+    }
+  }
 }
 
 // The main window comes only once the splash has said its lines; the

@@ -75,6 +75,13 @@ constexpr double kChatterChance = 0.10;
 // spare for the faults.
 constexpr double kMeanGap = 8.0;
 constexpr double kConsoleUpBy = 9;
+// After every start of the client, members who come into the new room say
+// up to this many requests in its first lines: the first a little after the
+// start, once the room is built piece by piece even at the slowest pace
+// drawn (about 0.9 s), the others a few seconds apart.
+constexpr int kNewRoomRequests = 4;
+constexpr double kNewRoomFirstLo = 1.0, kNewRoomFirstHi = 1.6;
+constexpr double kNewRoomGapLo = 0.3, kNewRoomGapHi = 3.0;
 constexpr double kFirstRequestAt = 20;
 
 enum class Kind { SendGood, SendBad, List, ListBad, Find, FindBad, Status, StatusBad };
@@ -111,22 +118,30 @@ class Builder {
     Head();
     Startup();
     double t = kFirstRequestAt;
-    for (int made = 0; made < requests_; ++made) {
-      const double gap = Gap();
-      if (t >= nextLook_) {
-        Look(nextLook_);
-        nextLook_ += kLookEvery;
-      }
-      Request(t);
-      if (draw_.Chance(kChatterChance)) Say(t + draw_.Between(0, gap), Member(), draw_.Pick(kChatter), "");
-      Operator(t, gap);
-      t += gap;
-    }
+    // The last few requests are kept for the first lines of the room the
+    // client starts again with at the end, if it must; else made as the others.
+    limit_ = std::max(0, requests_ - kNewRoomRequests);
+    while (plan_.requests < limit_) t = Step(t);
+    limit_ = requests_;
+    while (!popups_ && plan_.requests < limit_) t = Step(t);
     Cleanup(std::max(t, quietFrom_));
     Write();
   }
 
  private:
+  // One request at `t`, what goes on beside it; gives the time of the next.
+  double Step(double t) {
+    const double gap = Gap();
+    if (t >= nextLook_) {
+      Look(nextLook_);
+      nextLook_ += kLookEvery;
+    }
+    Request(t);
+    if (draw_.Chance(kChatterChance)) Say(t + draw_.Between(0, gap), Member(), draw_.Pick(kChatter), "");
+    Operator(t, gap);
+    return t + gap;
+  }
+
   // Seconds to the next request: now and then a burst of quick ones, else
   // spread evenly, kMeanGap on average. Plain arithmetic only, so that every
   // platform draws the same times.
@@ -232,13 +247,19 @@ class Builder {
   }
 
   // One request: its message, the key of what the server may take from it,
-  // said once or a few times.
-  void Request(double t) {
-    const std::string name = Requester();
+  // said once or a few times. A fresh one is a valid request of a member
+  // who has not spoken before, said once.
+  void Request(double t, bool fresh = false) {
+    const std::string name = fresh ? Member() : Requester();
     const std::string slash = "/" + trigger_;
     const int count = static_cast<int>(plan_.subjects.size());
     std::string message, key, value;
-    switch (PickKind()) {
+    Kind kind = PickKind();
+    if (fresh) {
+      constexpr Kind kValid[] = {Kind::SendGood, Kind::SendGood, Kind::List, Kind::Find, Kind::Status};
+      kind = draw_.Pick(kValid);
+    }
+    switch (kind) {
       case Kind::SendGood: {
         const int number = draw_.Int(1, count);
         value = std::to_string(number);
@@ -287,7 +308,7 @@ class Builder {
     if (casing != 0 && valueAt != std::string::npos)
       message = Cased(message.substr(0, valueAt), casing) + message.substr(valueAt);
     Say(t, name, message, key);
-    if (draw_.Chance(kRepeatChance))
+    if (!fresh && draw_.Chance(kRepeatChance))
       for (int i = 0, n = draw_.Int(1, 2); i < n; ++i) Say(t + draw_.Between(0.3, 30), name, message, key);
     ++plan_.requests;
   }
@@ -362,12 +383,26 @@ class Builder {
   }
 
   // After the client has started again the operator opens the mailbox and
-  // brings the room back; gives when that is done.
+  // brings the room back; gives when that is done. Meanwhile members come
+  // into the new room and ask.
   double BackAfterStart(double started) {
     At(started + 0.5, OpenBox());
     At(started + 1, "front chat");
     quietFrom_ = std::max(quietFrom_, Ms(started + 1));
+    NewRoomRequests(started, draw_.Int(1, kNewRoomRequests));
     return Ms(started + 1);
+  }
+
+  // Requests in the first lines of the room a start of the client brings:
+  // the server has never read that room window, and must read it from its
+  // first lines on (the sixth invariant).
+  void NewRoomRequests(double started, int count) {
+    double t = started + draw_.Between(kNewRoomFirstLo, kNewRoomFirstHi);
+    for (int i = 0; i < count && plan_.requests < limit_; ++i) {
+      Request(t, true);
+      quietFrom_ = std::max(quietFrom_, Ms(t));
+      t += draw_.Between(kNewRoomGapLo, kNewRoomGapHi);
+    }
   }
 
   // A Start or requests click at `t` has surely had its effect by the next look.
@@ -412,6 +447,7 @@ class Builder {
       // Notices nobody answered go with the client.
       clear = Ms(StandIn(clear + 0.5, Plan::StandIn::What::Quit) + 0.5);
       At(clear, "startclient");
+      NewRoomRequests(clear, requests_ - plan_.requests);
     }
     At(clear + 1, OpenBox());
     At(clear + 2, "front chat");
@@ -436,6 +472,7 @@ class Builder {
   Plan& plan_;
   Draw draw_;
   int requests_;
+  int limit_ = 0;  // the requests made so far may not go beyond it
   std::string trigger_;
   bool newMail_ = true;
   bool stored_ = true;
