@@ -73,5 +73,77 @@ TEST(Watch, CountsWaitsAndTheBrokenOnes) {
   ASSERT_EQ(watch.Seen().waitNotes.size(), 1u);
 }
 
+// The stands: a new one only where the world changed, with the look that
+// still saw the one before; looks before actions (the caller's), at a queue
+// change and at a wait's end.
+TEST(Watch, StandsOnlyWhereTheWorldChanged) {
+  Desktop desktop;
+  ServerState state;
+  Watch watch(state, desktop);
+  bool running = false;
+  long long room = 0;
+  watch.WatchStands({[&] { return running; }, [&] { return room; }, {}});
+  desktop.RunUntil(1);
+  watch.Look();  // nothing changed
+  running = true;
+  room = 7;
+  state.List1.Add("1.)     Apples");
+  desktop.RunUntil(2);
+  watch.Look();
+  desktop.RunUntil(2.5);
+  watch.Look();
+  state.Command4 = kCaptionRequestsOff;
+  desktop.RunUntil(3);
+  state.List2.Add("(Ann),    Send 1");  // a queue change looks
+  state.Text10 = " Zo\xEB,";
+  desktop.RunUntil(4);
+  watch.WaitEnded({1, 1, 0, 0.02});  // and a wait's end
+
+  const std::vector<Stand>& stands = watch.Seen().stands;
+  ASSERT_EQ(stands.size(), 4u);
+  const Stand want[] = {{0, 0, false, true, 0, 0, ""},
+                        {1, 2, true, true, 7, 1, ""},
+                        {2.5, 3, true, false, 7, 1, ""},
+                        {3, 4, true, false, 7, 1, " Zo\xC3\xAB,"}};
+  for (std::size_t i = 0; i < stands.size(); ++i) {
+    EXPECT_DOUBLE_EQ(stands[i].since, want[i].since) << i;
+    EXPECT_DOUBLE_EQ(stands[i].t, want[i].t) << i;
+    EXPECT_EQ(stands[i].running, want[i].running) << i;
+    EXPECT_EQ(stands[i].requestsOn, want[i].requestsOn) << i;
+    EXPECT_EQ(stands[i].room, want[i].room) << i;
+    EXPECT_EQ(stands[i].mails, want[i].mails) << i;
+    EXPECT_EQ(stands[i].banText, want[i].banText) << i;
+  }
+}
+
+// Every tick is a span, and its start a look: where the server reads the
+// room, the soak sees whether it stood in front.
+TEST(Watch, TicksAreSpansWithALookAtTheirStart) {
+  Desktop desktop;
+  ServerState state;
+  Watch watch(state, desktop);
+  bool front = true;
+  watch.WatchStands({[] { return true; }, [] { return 7LL; }, [&] { return front; }});
+  desktop.RunUntil(1);
+  watch.Ticking(true);
+  desktop.RunUntil(4);
+  watch.Ticking(false);
+  front = false;
+  desktop.RunUntil(5);
+  watch.Ticking(true);
+  watch.Ticking(false);
+  EXPECT_EQ(watch.Seen().ticks, (std::vector<std::pair<double, double>>{{1, 4}, {5, 5}}));
+  EXPECT_EQ(watch.Seen().roomFront, (std::vector<std::pair<double, bool>>{{0, true}, {5, false}}));
+}
+
+TEST(Watch, NoStandsUnlessAsked) {
+  Desktop desktop;
+  ServerState state;
+  Watch watch(state, desktop);
+  watch.Look();
+  state.List2.Add("(Ann),    Send 1");
+  EXPECT_TRUE(watch.Seen().stands.empty());
+}
+
 }  // namespace
 }  // namespace qv::soak

@@ -141,6 +141,37 @@ void ScheduleStandIns(const Plan& plan, practice::Scenario& scenario, practice::
   }
 }
 
+// The stands (Watch.h): the soak looks at the world right before every
+// action of the scenario, so at every moment a member says a line, besides
+// the looks of the watch itself. A look only reads, and comes at a moment
+// the scenario has an event anyway, so the run takes the course of its replay.
+void WatchStands(const practice::Scenario& scenario, practice::World& world, Watch& watch) {
+  practice::HeadlessMainWindow& window = world.MainWindow();
+  const AolClient& client = world.Client();
+  Desktop& desktop = world.Screen();
+  constexpr int kClient = DesktopClientHost::kClientProgram;
+  // Where the server can read the room: in front of the client's other
+  // windows, with the client answering.
+  watch.WatchStands({[&window] { return window.TimerEnabled(EngineTimer::Timer1); },
+                     [&client] { return static_cast<long long>(client.ChatRoom()); },
+                     [&client, &desktop] {
+                       const std::vector<Hwnd> children = desktop.Children(client.MdiArea());
+                       return !children.empty() && children.front() == client.ChatRoom() && !desktop.Hung(kClient);
+                     }});
+  world.WatchTicks([&watch](bool begins) { watch.Ticking(begins); });
+  std::set<double> times;
+  for (const practice::Action& action : scenario.actions) times.insert(action.at);
+  for (double t : times) desktop.Schedule(t, [&watch] { watch.Look(); });
+  // And right after a hang begins, and as it ends.
+  constexpr double kRightAfter = 1e-6;
+  for (const practice::Action& action : scenario.actions)
+    if (action.kind == practice::Action::Kind::Client && action.client.kind == ClientAction::Kind::Hang)
+      desktop.Schedule(action.at + kRightAfter, [&watch, &desktop] {
+        watch.Look();
+        if (desktop.Hung(kClient)) desktop.Schedule(desktop.HungUntil(kClient) + kRightAfter, [&watch] { watch.Look(); });
+      });
+}
+
 }  // namespace
 
 SoakResult RunPlan(const Plan& plan, practice::Json* reportOut) {
@@ -160,6 +191,7 @@ SoakResult RunPlan(const Plan& plan, practice::Json* reportOut) {
     ScheduleStandIns(plan, scenario, world, made);
     Watch watch(world.State(), world.Screen());
     world.ClientDriver().SetWaitWatch(&watch);
+    WatchStands(scenario, world, watch);
     world.Screen().Schedule(plan.end + kStuckAfterEnd, [] { throw Stuck{}; });
     try {
       world.Run();
@@ -186,6 +218,8 @@ std::string ResultLine(const Plan& plan, const SoakResult& result) {
   line["served"] = v.served;
   line["refused"] = v.refused;
   line["queued"] = v.queued;
+  line["said"] = v.said;
+  line["leftOut"] = v.leftOut;
   for (std::size_t i = 0; i < v.breaks.size(); ++i) line["invariant" + std::to_string(i + 1)] = v.breaks[i];
   line["virtualSeconds"] = Rounded(result.virtualSeconds);
   line["realSeconds"] = Rounded(result.realSeconds);

@@ -22,8 +22,12 @@ struct SoakResult {
 // `report`, if given, receives the practice report of the run.
 SoakResult RunPlan(const Plan& plan, nlohmann::ordered_json* report = nullptr);
 
-// {"seed":..,"requests":..,"served":..,"refused":..,"queued":..,
-//  "invariant1":..,...,"invariant5":..,"virtualSeconds":..,"realSeconds":..}
+// {"seed":..,"requests":..,"served":..,"refused":..,"queued":..,"said":..,"leftOut":..,
+//  "invariant1":..,...,"invariant6":..,"virtualSeconds":..,"realSeconds":..}
+// ("said": the valid request lines said that the sixth invariant follows;
+// "leftOut": those it leaves out: too little time to be read before their
+// room ended, said just before requests went off, or refused by the
+// operator's Get List or ban before they were read)
 std::string ResultLine(const Plan& plan, const SoakResult& result);
 
 }  // namespace qv::soak

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "driver/WindowSystem.h"
 #include "tools/practice/Cp1252.h"
@@ -57,9 +58,52 @@ void Watch::Changed(Queue queue) {
     if (std::find(before.begin(), before.end(), entry) == before.end())
       seen_.queueEvents.push_back({t, queue, practice::Cp1252ToUtf8(entry), true});
   before = now;
+  Look();
+}
+
+void Watch::WatchStands(Sights sights) {
+  sights_ = std::move(sights);
+  Look();
+}
+
+void Watch::Ticking(bool begins) {
+  const double t = clock_.Now();
+  if (begins) {
+    Look();
+    seen_.ticks.emplace_back(t, t);
+  } else if (!seen_.ticks.empty()) {
+    seen_.ticks.back().second = t;
+  }
+}
+
+void Watch::Look() {
+  if (!sights_.running || !sights_.room) return;
+  const double t = clock_.Now();
+  const bool running = sights_.running();
+  const bool requestsOn = state_.Command4 == kCaptionRequestsOn;
+  const long long room = sights_.room();
+  const int mails = static_cast<int>(state_.List1.Count());
+  if (sights_.front) {
+    const bool front = room != 0 && sights_.front();
+    if (seen_.roomFront.empty() || seen_.roomFront.back().second != front) seen_.roomFront.emplace_back(t, front);
+  }
+  std::vector<Stand>& stands = seen_.stands;
+  if (!stands.empty()) {
+    const Stand& last = stands.back();
+    if (last.running == running && last.requestsOn == requestsOn && last.room == room && last.mails == mails &&
+        banText_ == state_.Text10) {
+      lastLook_ = t;
+      return;
+    }
+  }
+  banText_ = state_.Text10;
+  stands.push_back({stands.empty() ? t : lastLook_, t, running, requestsOn, room, mails,
+                    practice::Cp1252ToUtf8(banText_)});
+  lastLook_ = t;
 }
 
 void Watch::WaitEnded(const WaitSpan& span) {
+  Look();
   ++seen_.waits;
   if (!Outlasted(span)) return;
   ++seen_.waitBreaks;

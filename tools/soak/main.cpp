@@ -1,6 +1,6 @@
 // quorvane-soak --seed N --requests M [--scenario FILE]: a random scenario of
 // M requests from seed N, run in the practice world and checked against the
-// five invariants of exactly-once service. Prints one JSON line; exits 1 when
+// six invariants of exactly-once service. Prints one JSON line; exits 1 when
 // an invariant breaks (the breaks are described on standard error), 2 on a
 // bad command line or a scenario the tool cannot write.
 
