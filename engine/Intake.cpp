@@ -426,13 +426,10 @@ void MarkRequestsOff(ServerState& state, Driver& driver) {
       if (marked.room == room) return;
     std::string title = driver.WindowTitle(room);
     const std::string transcript = driver.TranscriptOf(room);
-    // A room read with text before that gives none now does not answer (a
-    // client that hangs): it shows the lines said meanwhile, and the line
-    // that requests are off, only once it answers again, so the mark goes
-    // where its first reading with text ends. A room with nothing said in
-    // it yet needs no mark.
-    const bool answers = room != state.anchorRoom || state.Text6.empty();
-    if (transcript.empty() && answers) return;
+    // A client that does not answer (it hangs) gives no text: its room
+    // shows the lines said meanwhile, and the line that requests are off,
+    // only once it answers again, so the mark goes where its first reading
+    // with text ends.
     state.requestsOffMarks.push_back({room, std::move(title), std::string(AnchorOf(transcript)), transcript.size()});
   };
   mark(state.anchorRoom);

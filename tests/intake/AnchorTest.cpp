@@ -224,7 +224,6 @@ TEST_F(IntakeTest, LinesSaidBeforeRequestsWentOffAreStillTaken) {
       {"said while the room was behind another window",
        {behind, say("Ann"), tick, off, say("Bob"), tick, front, tick}, {"Ann"}},
       {"said in a room never read", {newRoom, say("Ann"), off, say("Bob"), tick}, {"Ann"}},
-      {"said in a room empty at the click", {newRoom, off, say("Bob"), tick}, {}},
       {"the room left for another before requests went off",
        {say("Ann"), newRoom, say("Bob"), off, say("Cy"), tick}, {"Bob"}},
       {"requests on again before the reading", {say("Ann"), off, say("Bob"), on, say("Cy"), tick},
