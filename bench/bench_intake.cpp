@@ -87,9 +87,9 @@ void BM_IntakeTwoNew(benchmark::State& state) {
   qv::ServerState server = FreshState();
   driver.transcript = Transcript(bytes, 2);
   Tick(server, driver);
-  // The state as the previous tick left it: its anchor, and its reading, of
-  // which the intake looks only at the length before it reads anew (so
-  // cutting the buffer back to that length puts it back, at no cost).
+  // The state as the previous tick left it: its anchor, and its reading,
+  // which is the new transcript's beginning (so cutting the buffer back to
+  // its length puts it back, at no cost).
   const std::string anchor = server.Text6;
   const std::size_t readingLength = server.Text1.size();
   driver.transcript = Transcript(bytes);
